@@ -1,0 +1,126 @@
+// Components attach to game objects; behaviours receive the lifecycle calls.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/object.h"
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+class Coroutine;
+struct Collision;
+class Collider;
+
+// Every concrete component type puts this in its class body; Instantiate copies components through it.
+#define ENGINE_COMPONENT(Type)                                                                     \
+public:                                                                                            \
+    std::unique_ptr<::Engine::Component> CloneComponent() const override {                         \
+        return std::make_unique<Type>(*this);                                                      \
+    }                                                                                              \
+    const char* TypeName() const override { return #Type; }                                       \
+                                                                                                   \
+private:
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other) : Object(other) {}
+    ~Component() override = default;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    virtual std::unique_ptr<Component> CloneComponent() const = 0;
+    virtual const char* TypeName() const = 0;
+    virtual bool IsBehaviour() const { return false; }
+
+    // Physics and other modules learn about activation through these.
+    virtual void OnActiveInHierarchyChanged(bool /*active*/) {}
+
+private:
+    friend class GameObject;
+    GameObject* gameObject_ = nullptr;
+};
+
+class Behaviour : public Component {
+public:
+    Behaviour() = default;
+    // Runtime state (started, coroutines, pending calls) is not copied.
+    Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_), invokables_(other.invokables_) {}
+    ~Behaviour() override;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    bool IsBehaviour() const override { return true; }
+
+    // Lifecycle, in the engine's frame order.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // Contacts; `collision` describes the other side.
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+    virtual void OnTriggerStay(Collider* /*other*/) {}
+    virtual void OnTriggerExit(Collider* /*other*/) {}
+
+    // Coroutines stop when the object is deactivated or destroyed.
+    int StartCoroutine(Coroutine coroutine);
+    void StopCoroutine(int handle);
+    void StopAllCoroutines();
+
+    // Named delayed calls, on game time. Names must be registered with RegisterInvokable first.
+    void Invoke(std::string_view method, float delay);
+    void InvokeRepeating(std::string_view method, float delay, float repeatRate);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view method);
+    bool IsInvoking(std::string_view method) const;
+    bool IsInvoking() const;
+
+protected:
+    template <class Derived>
+    void RegisterInvokable(std::string name, void (Derived::*method)()) {
+        invokables_[std::move(name)] = [method](Behaviour* self) { (static_cast<Derived*>(self)->*method)(); };
+    }
+
+private:
+    friend class Runtime;
+    friend class GameObject;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable has been delivered and OnDisable not yet
+    std::map<std::string, std::function<void(Behaviour*)>, std::less<>> invokables_;
+
+public:
+    // Used by the runtime's invoke table.
+    void CallInvokable(const std::string& name);
+    bool HasInvokable(std::string_view name) const { return invokables_.find(name) != invokables_.end(); }
+};
+
+}  // namespace Engine

@@ -1,0 +1,60 @@
+// The frame loop: lifecycle calls in a fixed order, fixed steps, coroutines, named calls and deferred destroys.
+//
+// Frame order: input -> fixed steps (FixedUpdate, physics step with contacts, coroutines waiting for the step)
+// -> Update -> coroutines resumed this frame -> named calls -> tweens -> LateUpdate -> render
+// -> end-of-frame coroutines -> deferred destroys -> scene loads.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/coroutine.h"
+#include "engine/core/object.h"
+
+namespace Engine {
+
+class Behaviour;
+class Component;
+class GameObject;
+
+class Runtime {
+public:
+    // Advances one frame by `realDeltaSeconds` of the runner's clock.
+    static void Step(double realDeltaSeconds);
+    static bool InFrame();
+
+    // Modules (input, physics, tweens, render) plug into the loop here; an empty function removes the hook.
+    static void SetInputHook(std::function<void()> hook);
+    static void SetPhysicsHook(std::function<void(float)> hook);
+    static void SetTweenHook(std::function<void()> hook);
+    static void SetRenderHook(std::function<void()> hook);
+    // Called once per loop after the scenes are torn down (modules free their worlds).
+    static void AddShutdownHook(std::function<void()> hook);
+
+    // Broadcasts to every active behaviour.
+    static void BroadcastApplicationPause(bool paused);
+    static void BroadcastApplicationQuit();
+
+    // Destroys every scene and clears all state (end of a run, between tests).
+    static void Shutdown();
+    static void ResetForTests();
+
+    // Internal: used by GameObject, Behaviour and Object.
+    static void RegisterBehaviour(Behaviour* b);
+    static void UnregisterBehaviour(Behaviour* b);
+    static void RequestDestroy(Object* object, float delay);
+    static void DestroyNow(Object* object);
+    static int StartCoroutine(Behaviour* owner, Coroutine coroutine);
+    static void StopCoroutine(int handle);
+    static void StopCoroutines(Behaviour* owner);
+    static void ScheduleInvoke(Behaviour* owner, std::string name, double delay, double repeat);
+    static void CancelInvokes(Behaviour* owner, const std::string* name);
+    static bool IsInvoking(const Behaviour* owner, const std::string* name);
+    static void CallSafely(const char* what, Behaviour* b, const std::function<void()>& call);
+    static void RunPendingStarts();
+    static void ResumeFixedCoroutines();
+};
+
+}  // namespace Engine

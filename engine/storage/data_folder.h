@@ -1,0 +1,21 @@
+// The player's persistent data folder: where settings and progress live between runs.
+#pragma once
+
+#include <string>
+
+namespace Engine {
+
+// Overrides the folder (the runner's --data-dir). A relative path is taken from the current directory.
+void SetPersistentDataPath(const std::string& dir);
+
+// The folder, absolute and without a trailing slash. It is created with its parents on the first call
+// after start-up or after an override; if that fails an error is logged once and the path is still returned.
+const std::string& PersistentDataPath();
+
+// Where the folder is when nothing overrides it: $XDG_DATA_HOME/korvane-drive, else ~/.local/share/korvane-drive.
+std::string DefaultPersistentDataPath();
+
+// Forgets the override and the resolved folder so the next call looks at the environment again.
+void ResetPersistentDataPathForTests();
+
+}  // namespace Engine
