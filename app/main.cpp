@@ -1,1 +1,4 @@
-int main() { return 0; }
+#include "engine/app/runner.h"
+#include "game/flow/game_start.h"
+
+int main(int argc, char** argv) { return Engine::RunMain(argc, argv, Korvane::MakeGameHooks()); }

@@ -21,6 +21,9 @@ double RealTimeNow() { return Time::realtimeAsDouble(); }
 
 namespace {
 
+// Frame sums and float delays drift in the last bits; a wait due "now" must not slip a frame.
+constexpr double kTimeEpsilon = 1e-6;
+
 struct Task {
     int id = 0;
     Behaviour* owner = nullptr;
@@ -134,9 +137,9 @@ bool Ready(const Task& t, WaitKind phase) {
         case WaitKind::NextFrame:
             return true;
         case WaitKind::GameSeconds:
-            return Time::timeAsDouble() >= p.until;
+            return Time::timeAsDouble() + kTimeEpsilon >= p.until;
         case WaitKind::RealSeconds:
-            return Time::realtimeAsDouble() >= p.until;
+            return Time::realtimeAsDouble() + kTimeEpsilon >= p.until;
         case WaitKind::Until:
             return p.predicate && p.predicate();
         default:
@@ -155,19 +158,24 @@ void ResumePhase(WaitKind phase) {
     std::erase_if(s.tasks, [](const std::unique_ptr<Task>& t) { return t->dead; });
 }
 
+}  // namespace
+
+// Only started behaviours get the per-frame calls; one created mid-frame waits for its Start.
 template <class Fn>
-void ForEachLive(const char* what, Fn&& fn) {
+void Runtime::ForEachStarted(const char* what, Fn&& fn) {
     State& s = S();
     size_t n = s.behaviours.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = s.behaviours[i];
-        if (b && b->isActiveAndEnabled() && Runtime::InFrame()) Runtime::CallSafely(what, b, [&] { fn(b); });
+        if (b && b->started_ && b->isActiveAndEnabled()) CallSafely(what, b, [&] { fn(b); });
     }
 }
 
+namespace {
+
 void ProcessInvokes() {
     State& s = S();
-    double now = Time::timeAsDouble();
+    double now = Time::timeAsDouble() + kTimeEpsilon;
     std::vector<PendingInvoke> due;
     for (auto it = s.invokes.begin(); it != s.invokes.end();) {
         if (!it->ownerToken->object) {
@@ -358,7 +366,7 @@ void Runtime::Step(double realDelta) {
         Time::fixedTime_ += Time::fixedDeltaTime_;
         Time::inFixed_ = true;
         RunPendingStarts();
-        ForEachLive("FixedUpdate", [](Behaviour* b) { b->FixedUpdate(); });
+        ForEachStarted("FixedUpdate", [](Behaviour* b) { b->FixedUpdate(); });
         if (s.physicsHook) s.physicsHook(static_cast<float>(Time::fixedDeltaTime_));
         Time::physicsSteps_++;
         ResumeFixedCoroutines();
@@ -367,16 +375,16 @@ void Runtime::Step(double realDelta) {
     Time::time_ += Time::deltaTime_;
 
     RunPendingStarts();
-    ForEachLive("Update", [](Behaviour* b) { b->Update(); });
+    ForEachStarted("Update", [](Behaviour* b) { b->Update(); });
     ResumePhase(WaitKind::NextFrame);
     ProcessInvokes();
     if (s.tweenHook) s.tweenHook();
-    ForEachLive("LateUpdate", [](Behaviour* b) { b->LateUpdate(); });
+    ForEachStarted("LateUpdate", [](Behaviour* b) { b->LateUpdate(); });
     if (s.renderHook) s.renderHook();
     ResumePhase(WaitKind::EndOfFrame);
 
     // Delayed destroys whose time has come join this frame's queue.
-    double now = Time::timeAsDouble();
+    double now = Time::timeAsDouble() + kTimeEpsilon;
     for (auto it = s.delayedDestroys.begin(); it != s.delayedDestroys.end();) {
         if (!it->token->object) {
             it = s.delayedDestroys.erase(it);
@@ -436,6 +444,8 @@ void Runtime::Shutdown() {
 }
 
 void Runtime::ResetForTests() {
+    // Listeners may point into a finished test's stack: drop them before the scenes go.
+    SceneManager::ClearListeners();
     Shutdown();
     State& s = S();
     s.inFrame = false;

@@ -55,6 +55,10 @@ public:
     static void CallSafely(const char* what, Behaviour* b, const std::function<void()>& call);
     static void RunPendingStarts();
     static void ResumeFixedCoroutines();
+
+private:
+    template <class Fn>
+    static void ForEachStarted(const char* what, Fn&& fn);
 };
 
 }  // namespace Engine

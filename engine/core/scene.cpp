@@ -85,6 +85,8 @@ struct detail::SceneManagerImpl {
         if (mode == LoadSceneMode::Single) {
             std::vector<Scene*> old;
             for (auto& sc : s.loaded) old.push_back(sc.get());
+            // The old scenes go before the new one becomes active: one change, from nothing to it.
+            s.active = nullptr;
             for (Scene* sc : old) UnloadNow(sc);
         }
         auto scene = std::make_unique<Scene>();
@@ -303,6 +305,13 @@ void SceneManager::ProcessEndOfFrame() {
     // Operations queued by the callbacks above run next frame.
     for (auto& p : s.pending) keep.push_back(std::move(p));
     s.pending = std::move(keep);
+}
+
+void SceneManager::ClearListeners() {
+    State& s = S();
+    s.sceneLoaded.Clear();
+    s.sceneUnloaded.Clear();
+    s.activeSceneChanged.Clear();
 }
 
 void SceneManager::Shutdown() {

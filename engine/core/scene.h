@@ -99,6 +99,8 @@ public:
     // Called by the runtime.
     static void ProcessEndOfFrame();
     static void Shutdown();
+    // Drops every listener of the three notifications.
+    static void ClearListeners();
 };
 
 // Searches every loaded scene (persistent one included).

@@ -1,6 +1,7 @@
 #include "engine/math/animation_curve.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -19,7 +20,9 @@ void AnimationCurve::SetKeys(std::vector<Keyframe> newKeys) {
 int AnimationCurve::AddKey(Keyframe key) {
     auto at = std::lower_bound(keys.begin(), keys.end(), key, EarlierKey);
     if (at != keys.end() && at->time == key.time) return -1;
-    return static_cast<int>(keys.insert(at, key) - keys.begin());
+    auto index = at - keys.begin();
+    keys.insert(at, key);
+    return static_cast<int>(index);
 }
 
 void AnimationCurve::RemoveKey(int index) {
@@ -29,7 +32,8 @@ void AnimationCurve::RemoveKey(int index) {
 
 float AnimationCurve::Evaluate(float time) const {
     if (keys.empty()) return 0.0f;
-    if (time <= keys.front().time) return keys.front().value;
+    // Written so NaN lands here too, never in the segment search.
+    if (!(time > keys.front().time)) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
     // upper_bound picks the segment with left.time <= time < right.time, so its length is never zero.
     auto right = std::upper_bound(keys.begin(), keys.end(), time,
@@ -136,12 +140,28 @@ bool AnimationCurve::FromJson(const nlohmann::json& json, AnimationCurve& out, s
     return true;
 }
 
+namespace {
+
+// The double nearest the float's shortest decimal form, so 0.1f is written as 0.1, not 0.10000000149011612.
+double Tidy(float f) {
+    char buffer[32];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, f).ptr;
+    double d = 0.0;
+    std::from_chars(buffer, end, d);
+    return d;
+}
+
+}  // namespace
+
 nlohmann::json AnimationCurve::ToJson() const {
     nlohmann::json list = nlohmann::json::array();
     for (const Keyframe& k : keys) {
-        list.push_back({{"t", k.time}, {"v", k.value}, {"in", k.inTangent}, {"out", k.outTangent}});
+        list.push_back(
+            {{"t", Tidy(k.time)}, {"v", Tidy(k.value)}, {"in", Tidy(k.inTangent)}, {"out", Tidy(k.outTangent)}});
     }
-    return {{"keys", std::move(list)}};
+    nlohmann::json json;
+    json["keys"] = std::move(list);
+    return json;
 }
 
 }  // namespace Engine

@@ -1,0 +1,33 @@
+// The runner's command line (not the game's): how to start, what to drive, what to write on exit.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace Engine {
+
+struct CommandLine {
+    bool headless = false;
+    uint64_t seed = 0;
+    std::string dataDir;          // empty: the default persistent data folder
+    int fps = 30;                 // frame rate of the headless virtual clock
+    bool fpsGiven = false;
+    std::string raceMode, raceRoad;  // both set with --race
+    bool autopilot = false;
+    std::optional<double> seconds;   // stop after this much game time
+    std::string scriptFile;
+    std::string reportFile;       // "-" is standard output
+    std::string traceFile;
+    std::string screenshotFile;
+    LogLevel logLevel = LogLevel::Message;
+    bool help = false;
+};
+
+// Strict: an unknown flag, a missing value or a malformed number is an error with a one-line reason.
+bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error);
+const char* UsageText();
+
+}  // namespace Engine

@@ -1,0 +1,129 @@
+#include "engine/app/runner.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+#include "engine/app/run_report.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
+#include "engine/render/window.h"
+#include "engine/storage/data_folder.h"
+#include "engine/storage/settings_store.h"
+
+namespace Engine {
+namespace {
+
+// A headless run without --seconds and without a game over still ends.
+constexpr double kHeadlessSafetySeconds = 600.0;
+
+bool ReachedEnd(const CommandLine& cl, const GameHooks& hooks) {
+    if (Application::quitRequested()) return true;
+    if (cl.seconds && Time::timeAsDouble() >= *cl.seconds - 1e-9) return true;
+    if (hooks.finished && hooks.finished()) return true;
+    return false;
+}
+
+void FinishRun(const CommandLine& cl, const GameHooks& hooks) {
+    // What the game stores on pause must survive quitting.
+    Runtime::BroadcastApplicationPause(true);
+    Runtime::BroadcastApplicationQuit();
+    Settings().Save();
+
+    RunReport::Set("seed", cl.seed);
+    // Sums of 1/30 s frames drift in the last bits; the report speaks in microseconds.
+    RunReport::Set("gameSeconds", std::round(Time::timeAsDouble() * 1e6) / 1e6);
+    RunReport::Set("frames", Time::frameCount());
+    RunReport::Set("physicsSteps", Time::physicsStepCount());
+    if (hooks.report) hooks.report();
+    RunReport::Set("errors", Log::Errors());
+}
+
+void RunHeadless(const CommandLine& cl, const GameHooks& hooks) {
+    const double dt = 1.0 / cl.fps;
+    while (!ReachedEnd(cl, hooks)) {
+        Runtime::Step(dt);
+        if (Time::realtimeAsDouble() >= kHeadlessSafetySeconds && !cl.seconds) {
+            Log::Warning("Headless run stopped after 600 s without --seconds");
+            break;
+        }
+    }
+}
+
+bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& error) {
+    if (!Window::Open("Korvane Drive", 1280, 720, error)) return false;
+    WindowEvents events;
+    events.quit = [] { Application::Quit(); };
+    events.pause = [](bool paused) { Runtime::BroadcastApplicationPause(paused); };
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!ReachedEnd(cl, hooks)) {
+        Window::PumpEvents(events);
+        auto now = Clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        Runtime::Step(dt);
+        if (!cl.screenshotFile.empty() && cl.seconds && Time::timeAsDouble() >= *cl.seconds - 1e-9) {
+            std::string shotError;
+            if (!Window::SaveScreenshot(cl.screenshotFile, shotError)) Log::Error(shotError);
+        }
+        Window::Present();
+        int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
+        auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        std::this_thread::sleep_until(frameEnd);
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunMain(int argc, const char* const* argv, const GameHooks& hooks) {
+    CommandLine cl;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, cl, error) || (hooks.validate && !hooks.validate(cl, error))) {
+        std::fprintf(stderr, "korvane-drive: %s\n%s\n", error.c_str(), UsageText());
+        return 2;
+    }
+    if (cl.help) {
+        std::printf("%s\n", UsageText());
+        return 0;
+    }
+    Log::SetLevel(cl.logLevel);
+    Application::SetHeadless(cl.headless);
+    if (!cl.dataDir.empty()) SetPersistentDataPath(cl.dataDir);
+    Random::Global().Seed(cl.seed);
+    RunReport::Clear();
+
+    if (hooks.start && !hooks.start(cl, error)) {
+        std::fprintf(stderr, "korvane-drive: %s\n", error.c_str());
+        Runtime::Shutdown();
+        return 1;
+    }
+    bool ok = true;
+    if (cl.headless) {
+        RunHeadless(cl, hooks);
+    } else {
+        ok = RunWindowed(cl, hooks, error);
+    }
+    if (!ok) {
+        std::fprintf(stderr, "korvane-drive: %s\n", error.c_str());
+        Runtime::Shutdown();
+        return 1;
+    }
+    FinishRun(cl, hooks);
+    int status = 0;
+    if (!cl.reportFile.empty() && !RunReport::Write(cl.reportFile, error)) {
+        std::fprintf(stderr, "korvane-drive: could not write the report: %s\n", error.c_str());
+        status = 1;
+    }
+    Runtime::Shutdown();
+    if (Window::IsOpen()) Window::Close();
+    return status;
+}
+
+}  // namespace Engine

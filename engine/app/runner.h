@@ -1,0 +1,26 @@
+// Main loop: headless on a virtual clock as fast as the CPU allows, or windowed on the wall clock.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/app/command_line.h"
+
+namespace Engine {
+
+struct GameHooks {
+    // Checks the game's own argument values (mode and road names); false is a bad argument (exit 2).
+    std::function<bool(const CommandLine&, std::string& error)> validate;
+    // Registers scenes and loads the first one; false (with a reason) fails the start.
+    std::function<bool(const CommandLine&, std::string& error)> start;
+    // Asked after every frame: true ends the run (for example at a game over).
+    std::function<bool()> finished;
+    // Adds the game's members to the run report.
+    std::function<void()> report;
+};
+
+// Parses the command line, runs the game and returns the process exit status:
+// 0 on a clean run, 2 on bad arguments, 1 on a failed start.
+int RunMain(int argc, const char* const* argv, const GameHooks& hooks);
+
+}  // namespace Engine

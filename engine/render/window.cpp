@@ -1,0 +1,137 @@
+#include "engine/render/window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <stb/stb_image_write.h>
+
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace Engine {
+namespace {
+SDL_Window* window = nullptr;
+SDL_GLContext context = nullptr;
+bool paused = false;
+
+void SetPaused(const WindowEvents& events, bool p) {
+    if (paused == p) return;
+    paused = p;
+    if (events.pause) events.pause(p);
+}
+}  // namespace
+
+bool Window::Open(const std::string& title, int width, int height, std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        error = std::string("could not start SDL video: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!window) {
+        error = std::string("could not open the window: ") + SDL_GetError();
+        SDL_Quit();
+        return false;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+        error = std::string("could not create an OpenGL 3.3 context: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        window = nullptr;
+        SDL_Quit();
+        return false;
+    }
+    SDL_GL_SetSwapInterval(0);  // the runner paces frames itself
+    Log::Message(std::string("Window open (") + SDL_GetCurrentVideoDriver() + ", " +
+                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ")");
+    return true;
+}
+
+void Window::Close() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    context = nullptr;
+    window = nullptr;
+    SDL_Quit();
+}
+
+bool Window::IsOpen() { return window != nullptr; }
+
+void Window::PumpEvents(const WindowEvents& events) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                if (events.quit) events.quit();
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        SetPaused(events, true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        SetPaused(events, false);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void Window::Present() {
+    if (window) SDL_GL_SwapWindow(window);
+}
+
+void Window::ToggleFullscreen() {
+    if (!window) return;
+    bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+int Window::Width() {
+    int w = 0, h = 0;
+    if (window) SDL_GL_GetDrawableSize(window, &w, &h);
+    return w;
+}
+
+int Window::Height() {
+    int w = 0, h = 0;
+    if (window) SDL_GL_GetDrawableSize(window, &w, &h);
+    return h;
+}
+
+const char* Window::VideoDriver() { return window ? SDL_GetCurrentVideoDriver() : "none"; }
+
+bool Window::SaveScreenshot(const std::string& path, std::string& error) {
+    if (!window) {
+        error = "a screenshot needs a window (run without --headless)";
+        return false;
+    }
+    int w = Width(), h = Height();
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    stbi_flip_vertically_on_write(1);
+    if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
+        error = "could not write " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Engine

@@ -1,0 +1,31 @@
+// The desktop window and its OpenGL context (SDL2). Headless runs never create one.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace Engine {
+
+struct WindowEvents {
+    std::function<void()> quit;
+    std::function<void(bool paused)> pause;  // focus lost or minimised / back
+};
+
+class Window {
+public:
+    // Opens a resizable window with a GL 3.3 core context; returns false with the reason.
+    static bool Open(const std::string& title, int width, int height, std::string& error);
+    static void Close();
+    static bool IsOpen();
+    // Handles pending window and input events.
+    static void PumpEvents(const WindowEvents& events);
+    static void Present();
+    static void ToggleFullscreen();
+    static int Width();
+    static int Height();
+    static const char* VideoDriver();
+    // Reads back the last presented frame and writes a PNG.
+    static bool SaveScreenshot(const std::string& path, std::string& error);
+};
+
+}  // namespace Engine

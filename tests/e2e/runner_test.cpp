@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "e2e_support.h"
+
+TEST(RunnerE2E, HeadlessRunCountsFramesAndSteps) {
+    std::string dir = E2E::TempDir();
+    E2E::Result r = E2E::Run("--headless --data-dir " + dir + " --seconds 10 --log-level error --report -");
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto report = nlohmann::json::parse(r.out.substr(r.out.find('{')));
+    EXPECT_EQ(report["frames"], 300);
+    EXPECT_EQ(report["physicsSteps"], 500);
+    EXPECT_EQ(report["gameSeconds"], 10.0);
+    EXPECT_EQ(report["seed"], 0);
+    EXPECT_TRUE(report["errors"].empty());
+    std::filesystem::remove_all(dir);
+}
+
+TEST(RunnerE2E, BadArgumentsExitTwoWithUsage) {
+    for (const char* args : {"--no-such-flag", "--seed x", "--race Nowhere Highway --headless", "--race NormalDrive Moon --headless"}) {
+        E2E::Result r = E2E::Run(args);
+        EXPECT_EQ(r.status, 2) << args << ": " << r.out;
+        EXPECT_NE(r.out.find("usage: korvane-drive"), std::string::npos) << args;
+    }
+}

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/command_line.h"
+
+using Engine::CommandLine;
+
+namespace {
+
+bool Parse(std::vector<const char*> args, CommandLine& cl, std::string& error) {
+    args.insert(args.begin(), "korvane-drive");
+    return Engine::ParseCommandLine(static_cast<int>(args.size()), args.data(), cl, error);
+}
+
+}  // namespace
+
+TEST(CommandLineTest, AcceptsTheWholeLine) {
+    CommandLine cl;
+    std::string error;
+    ASSERT_TRUE(Parse({"--headless", "--seed", "7", "--data-dir", "/tmp/d", "--fps", "60", "--race", "TimeAttack", "Highway",
+                       "--autopilot", "--seconds", "12.5", "--script", "s.txt", "--report", "-", "--trace", "t.csv",
+                       "--screenshot", "a.png", "--log-level", "warning"},
+                      cl, error))
+        << error;
+    EXPECT_TRUE(cl.headless);
+    EXPECT_EQ(cl.seed, 7u);
+    EXPECT_EQ(cl.dataDir, "/tmp/d");
+    EXPECT_EQ(cl.fps, 60);
+    EXPECT_EQ(cl.raceMode, "TimeAttack");
+    EXPECT_EQ(cl.raceRoad, "Highway");
+    EXPECT_TRUE(cl.autopilot);
+    ASSERT_TRUE(cl.seconds);
+    EXPECT_DOUBLE_EQ(*cl.seconds, 12.5);
+    EXPECT_EQ(cl.scriptFile, "s.txt");
+    EXPECT_EQ(cl.reportFile, "-");
+    EXPECT_EQ(cl.traceFile, "t.csv");
+    EXPECT_EQ(cl.screenshotFile, "a.png");
+    EXPECT_EQ(cl.logLevel, Engine::LogLevel::Warning);
+}
+
+TEST(CommandLineTest, RejectsWhatIsMalformed) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {{"--no-such-flag"}, "unknown option '--no-such-flag'"},
+        {{"--seed"}, "--seed needs a whole number"},
+        {{"--seed", "-3"}, "--seed: '-3' is not a whole number"},
+        {{"--seed", "12abc"}, "--seed: '12abc' is not a whole number"},
+        {{"--fps", "0"}, "--fps: '0' is not a frame rate from 1 to 1000"},
+        {{"--seconds", "nan"}, "--seconds: 'nan' is not a number of seconds"},
+        {{"--seconds", "-1"}, "--seconds: '-1' is not a number of seconds"},
+        {{"--race", "NormalDrive"}, "--race needs a road after the game mode"},
+        {{"--report", ""}, "--report needs a non-empty value"},
+        {{"--log-level", "loud"}, "--log-level: 'loud' is not one of message, warning, error, none"},
+        {{"headless"}, "unknown option 'headless'"},
+    };
+    for (const auto& c : cases) {
+        CommandLine cl;
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, cl, error)) << c.reason;
+        EXPECT_EQ(error, c.reason);
+    }
+}
