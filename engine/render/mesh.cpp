@@ -1,0 +1,46 @@
+#include "engine/render/mesh.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+void Mesh::RecalculateNormals() {
+    normals.assign(vertices.size(), Vector3::zero());
+    const size_t n = vertices.size();
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        auto i0 = static_cast<size_t>(triangles[t]), i1 = static_cast<size_t>(triangles[t + 1]), i2 = static_cast<size_t>(triangles[t + 2]);
+        if (i0 >= n || i1 >= n || i2 >= n) continue;
+        // Clockwise winding in a left-handed frame: this cross product points out of the front face.
+        Vector3 face = Vector3::Cross(vertices[i1] - vertices[i0], vertices[i2] - vertices[i0]);
+        normals[i0] += face;
+        normals[i1] += face;
+        normals[i2] += face;
+    }
+    for (auto& nrm : normals) nrm = nrm.Normalized();
+    MarkChanged();
+}
+
+void Mesh::RecalculateBounds() {
+    if (vertices.empty()) {
+        bounds_ = {};
+        return;
+    }
+    Vector3 lo = vertices.front(), hi = vertices.front();
+    for (const auto& v : vertices) {
+        lo = Vector3::Min(lo, v);
+        hi = Vector3::Max(hi, v);
+    }
+    bounds_ = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+void Mesh::Clear() {
+    vertices.clear();
+    normals.clear();
+    uv.clear();
+    colors.clear();
+    triangles.clear();
+    bounds_ = {};
+    MarkChanged();
+}
+
+}  // namespace Engine

@@ -1,0 +1,43 @@
+// Triangle meshes as data. Headless runs keep them as data; the renderer uploads them when it draws.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/color.h"
+#include "engine/math/vector.h"
+
+namespace Engine {
+
+struct Bounds3 {
+    Vector3 center;
+    Vector3 extents;  // half size
+    Vector3 min() const { return center - extents; }
+    Vector3 max() const { return center + extents; }
+};
+
+class Mesh {
+public:
+    std::string name;
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uv;
+    std::vector<Color> colors;
+    std::vector<int> triangles;  // three indices per triangle, clockwise seen from the front
+
+    // Smooth normals: each vertex gets the area-weighted sum of its triangles' normals.
+    void RecalculateNormals();
+    void RecalculateBounds();
+    const Bounds3& bounds() const { return bounds_; }
+    void Clear();
+    // Bumped by every change the renderer must re-upload.
+    uint64_t version() const { return version_; }
+    void MarkChanged() { ++version_; }
+
+private:
+    Bounds3 bounds_{};
+    uint64_t version_ = 1;
+};
+
+}  // namespace Engine
