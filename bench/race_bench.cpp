@@ -1,0 +1,83 @@
+// A headless race driven by the autopilot, as the runner plays it: how many seconds of game time one
+// second of wall time simulates.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/resources/resources.h"
+#include "engine/storage/data_folder.h"
+#include "engine/storage/settings_store.h"
+#include "game/devtools/autopilot.h"
+#include "game/flow/gameplay_controller.h"
+#include "game/flow/race_launcher.h"
+#include "game/flow/static_data.h"
+#include "game/profile/user_data.h"
+#include "game/scenes/scene_registry.h"
+
+namespace {
+
+constexpr double kRaceSeconds = 60.0;
+constexpr double kFrame = 1.0 / 30.0;
+
+std::string MakeDataFolder() {
+    std::string pattern = "/tmp/korvane-bench-XXXXXX";
+    if (!mkdtemp(pattern.data())) std::abort();
+    return pattern;
+}
+
+void StartRace(const std::string& dataFolder) {
+    using namespace Korvane;
+    Engine::Runtime::ResetForTests();
+    Engine::SceneManager::ClearRegistry();
+    Engine::Resources::Clear();
+    std::filesystem::remove_all(dataFolder + "/data");
+    Engine::SetPersistentDataPath(dataFolder + "/data");
+    Engine::ResetSettingsForTests(dataFolder + "/data/settings.json");
+    UserData::ResetForTests();
+    StaticData::ResetForTests();
+    Engine::Random::Global().Seed(0);
+    RegisterGameScenes();
+    std::string error;
+    if (!LaunchRace(GameMode::NormalDrive, RoadType::Highway, error)) {
+        Engine::Log::Error("race bench: " + error);
+        std::abort();
+    }
+    Engine::GameObject* driver = Engine::GameObject::Create("Autopilot");
+    Engine::GameObject::DontDestroyOnLoad(driver);
+    driver->AddComponent<Autopilot>();
+}
+
+void BM_HeadlessAutopilotRace(benchmark::State& state) {
+    Engine::Log::SetLevel(Engine::LogLevel::Error);
+    const std::string dataFolder = MakeDataFolder();
+    double simulated = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        StartRace(dataFolder);
+        state.ResumeTiming();
+        while (Engine::Time::timeAsDouble() < kRaceSeconds) {
+            Engine::Runtime::Step(kFrame);
+            auto* race = Korvane::GameplayController::Instance();
+            if (race && race->CurrentGameState() == Korvane::GameState::GameOver) break;
+        }
+        simulated += Engine::Time::timeAsDouble();
+    }
+    state.counters["game_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    Engine::Runtime::ResetForTests();
+    Engine::ResetPersistentDataPathForTests();
+    std::filesystem::remove_all(dataFolder);
+}
+
+}  // namespace
+
+BENCHMARK(BM_HeadlessAutopilotRace)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

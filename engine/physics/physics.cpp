@@ -1,0 +1,33 @@
+#include "engine/physics/physics.h"
+
+#include <cassert>
+
+#include "engine/physics/layer_matrix.h"
+#include "engine/physics/physics_world.h"
+
+namespace Engine {
+
+using detail::LayerMatrix;
+using detail::PhysicsWorld;
+
+Vector3 Physics::gravity() { return PhysicsWorld::Get().gravity(); }
+
+void Physics::SetGravity(Vector3 g) { PhysicsWorld::Get().SetGravity(g); }
+
+void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    assert(layerA >= 0 && layerA < 32 && layerB >= 0 && layerB < 32 && "IgnoreLayerCollision: layers are 0..31");
+    LayerMatrix::SetIgnore(layerA & 31, layerB & 31, ignore);
+}
+
+bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
+    assert(layerA >= 0 && layerA < 32 && layerB >= 0 && layerB < 32 && "GetIgnoreLayerCollision: layers are 0..31");
+    return !LayerMatrix::Collide(layerA, layerB);
+}
+
+void Physics::ResetLayerMatrix() { LayerMatrix::Reset(); }
+
+void Physics::SyncTransforms() { PhysicsWorld::Get().Sync(); }
+
+PhysicsStats Physics::GetStats() { return PhysicsWorld::Get().Stats(); }
+
+}  // namespace Engine
