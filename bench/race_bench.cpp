@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr double kRaceSeconds = 60.0;
+constexpr double kRaceSeconds = 120.0;
 constexpr double kFrame = 1.0 / 30.0;
 
 std::string MakeDataFolder() {
@@ -74,10 +74,12 @@ void BM_HeadlessAutopilotRace(benchmark::State& state) {
     }
     state.counters["game_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
     Engine::Runtime::ResetForTests();
+    // A store with nothing to save, so nothing is written into the folder once it is gone.
+    Engine::ResetSettingsForTests(dataFolder + "/none.json");
     Engine::ResetPersistentDataPathForTests();
     std::filesystem::remove_all(dataFolder);
 }
 
 }  // namespace
 
-BENCHMARK(BM_HeadlessAutopilotRace)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_HeadlessAutopilotRace)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);

@@ -24,6 +24,7 @@ void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!gameObject() || !gameObject()->activeInHierarchy()) return;
+    Runtime::CallbackScope scope;
     if (enabled && !enabledCalled_) {
         enabledCalled_ = true;
         Runtime::CallSafely("OnEnable", this, [this] { OnEnable(); });

@@ -97,6 +97,8 @@ inline detail::WaitAwaiter WaitForSeconds(float s) { return {WaitKind::GameSecon
 inline detail::WaitAwaiter WaitForSecondsRealtime(float s) { return {WaitKind::RealSeconds, s, {}}; }
 inline detail::WaitAwaiter WaitForFixedUpdate() { return {WaitKind::FixedUpdate, 0, {}}; }
 inline detail::WaitAwaiter WaitForEndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
+// GCC 12 destroys a lambda written inside a co_await expression twice: name the predicate first
+// (`auto ready = [..] {..}; co_await WaitUntil(ready);`) when it captures anything that owns memory.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {WaitKind::Until, 0, std::move(condition)};
 }

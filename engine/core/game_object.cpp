@@ -39,6 +39,7 @@ GameObject* GameObject::Create(std::string name) { return Create(std::move(name)
 
 GameObject* GameObject::Create(std::string name, Scene* scene) {
     assert(scene && "GameObject::Create: no scene is loaded; load a scene first");
+    Runtime::CallbackScope scope;
     auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* go = owned.get();
     go->scene_ = scene;
@@ -66,6 +67,7 @@ void GameObject::SetLayerRecursively(int layer) {
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
+    Runtime::CallbackScope scope;
     activeSelf_ = active;
     UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }
@@ -110,6 +112,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     c->gameObject_ = this;
     components_.push_back(std::move(component));
     if (!activeInHierarchy_) return;
+    Runtime::CallbackScope scope;
     if (c->IsBehaviour()) {
         auto* b = static_cast<Behaviour*>(c);
         b->awoken_ = true;
@@ -157,6 +160,7 @@ void GameObject::AdoptChild(std::unique_ptr<GameObject> child, int index) {
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
+    Runtime::CallbackScope scope;
     assert((!newParent || !newParent->transform_->IsChildOf(transform_)) && "SetParent: cannot parent an object under itself");
     Vector3 pos = transform_->position();
     Quaternion rot = transform_->rotation();
@@ -254,6 +258,7 @@ void GameObject::DontDestroyOnLoad(GameObject* object) {
 // Friend of GameObject: builds the copy without lifecycle calls, then places and activates it.
 GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
     assert(original && "Instantiate: the original is missing");
+    Runtime::CallbackScope scope;
     detail::CloneContext ctx;
     detail::CurrentCloneContext() = &ctx;
     std::unique_ptr<GameObject> copy = GameObject::CloneTree(original, ctx);

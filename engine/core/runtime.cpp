@@ -58,6 +58,7 @@ struct State {
     std::function<void(float)> physicsHook;
     std::vector<std::function<void()>> shutdownHooks;
     Task* running = nullptr;  // the task whose coroutine is executing now
+    int callDepth = 0;        // engine calls that may run lifecycle callbacks, on the stack
     int nextTaskId = 1;
     int nextInvokeId = 1;
     bool inFrame = false;
@@ -215,10 +216,30 @@ void Runtime::SetRenderHook(std::function<void()> hook) { S().renderHook = std::
 void Runtime::AddShutdownHook(std::function<void()> hook) { S().shutdownHooks.push_back(std::move(hook)); }
 
 void Runtime::CallSafely(const char* what, Behaviour* b, const std::function<void()>& call) {
+    CallbackScope scope;
     try {
         call();
     } catch (const std::exception& e) {
         Log::Error(std::string(b->TypeName()) + "." + what + ": " + e.what());
+    }
+}
+
+Runtime::CallbackScope::CallbackScope() { ++S().callDepth; }
+
+Runtime::CallbackScope::~CallbackScope() {
+    // Outside a frame, destroys asked for inside callbacks wait until the outermost engine call returns,
+    // so no caller up the stack is left holding a freed object.
+    if (--S().callDepth == 0 && !S().inFrame) DrainDestroyQueue();
+}
+
+void Runtime::DrainDestroyQueue() {
+    State& s = S();
+    // OnDestroy may queue more destroys; drain until empty.
+    while (!s.destroyQueue.empty()) {
+        auto queue = std::move(s.destroyQueue);
+        s.destroyQueue.clear();
+        for (auto& token : queue)
+            if (token->object) DestroyNow(token->object);
     }
 }
 
@@ -299,7 +320,7 @@ void Runtime::RequestDestroy(Object* object, float delay) {
     if (object->IsDestroyRequested()) return;
     object->MarkDestroyRequested();
     s.destroyQueue.push_back(object->token());
-    if (!s.inFrame) DestroyNow(object);
+    if (!s.inFrame && s.callDepth == 0) DrainDestroyQueue();
 }
 
 void Runtime::DestroyNow(Object* object) {
@@ -399,13 +420,7 @@ void Runtime::Step(double realDelta) {
             ++it;
         }
     }
-    // OnDestroy may queue more destroys; drain until empty.
-    while (!s.destroyQueue.empty()) {
-        auto queue = std::move(s.destroyQueue);
-        s.destroyQueue.clear();
-        for (auto& token : queue)
-            if (token->object) DestroyNow(token->object);
-    }
+    DrainDestroyQueue();
     SceneManager::ProcessEndOfFrame();
     std::erase(s.behaviours, nullptr);
     s.inFrame = false;

@@ -54,6 +54,15 @@ public:
     static bool IsInvoking(const Behaviour* owner, const std::string* name);
     static void CallSafely(const char* what, Behaviour* b, const std::function<void()>& call);
     static void RunPendingStarts();
+    static void DrainDestroyQueue();
+
+    // Held by engine calls that run lifecycle callbacks (AddComponent, SetActive, Instantiate, scene loads).
+    struct CallbackScope {
+        CallbackScope();
+        ~CallbackScope();
+        CallbackScope(const CallbackScope&) = delete;
+        CallbackScope& operator=(const CallbackScope&) = delete;
+    };
     static void ResumeFixedCoroutines();
 
 private:

@@ -65,6 +65,7 @@ struct detail::SceneManagerImpl {
     }
 
     static void UnloadNow(Scene* scene) {
+        Runtime::CallbackScope scope;
         State& s = S();
         auto it = std::find_if(s.loaded.begin(), s.loaded.end(), [&](auto& p) { return p.get() == scene; });
         if (it == s.loaded.end()) return;
@@ -81,6 +82,7 @@ struct detail::SceneManagerImpl {
     }
 
     static Scene* LoadNow(const Registration& reg, LoadSceneMode mode) {
+        Runtime::CallbackScope scope;
         State& s = S();
         if (mode == LoadSceneMode::Single) {
             std::vector<Scene*> old;

@@ -63,6 +63,9 @@ private:
     bool shapeDirty_ = false;
     int worldIndex_ = -1;
     Rigidbody* rigidbody_ = nullptr;    // the body resolved at the last sync
+    // Where the object hung when it was resolved; compared only, since reparenting has no notification.
+    const GameObject* resolvedParent_ = nullptr;
+    const GameObject* resolvedRoot_ = nullptr;
     bool inCompound_ = false;           // our shape is a child of rigidbody_'s shape
     std::unique_ptr<btCollisionShape> shape_;
     Vector3 shapeScale_{};

@@ -143,13 +143,13 @@ std::vector<Collider*> Overlap(PhysicsWorld& world, btCollisionShape& shape, con
 
 std::vector<Collider*> Overlap(btCollisionShape& shape, Vector3 center, Quaternion rotation, QueryFilter filter) {
     PhysicsWorld& world = PhysicsWorld::Get();
-    world.Sync();
+    world.Sync(static_cast<unsigned>(filter.mask));
     return Overlap(world, shape, ToBt(center, rotation.Normalized()), filter);
 }
 
 std::vector<RaycastHit> Ray(Vector3 origin, Vector3 direction, float maxDistance, QueryFilter filter, bool nearestOnly) {
     PhysicsWorld& world = PhysicsWorld::Get();
-    world.Sync();
+    world.Sync(static_cast<unsigned>(filter.mask));
     Vector3 dir = direction.Normalized();
     float length = std::min(maxDistance, kMaxQueryDistance);
     HitSet hits;
@@ -164,7 +164,7 @@ std::vector<RaycastHit> Ray(Vector3 origin, Vector3 direction, float maxDistance
 std::vector<RaycastHit> Sweep(btConvexShape& shape, Vector3 origin, Quaternion rotation, Vector3 direction, float maxDistance,
                               QueryFilter filter, bool nearestOnly) {
     PhysicsWorld& world = PhysicsWorld::Get();
-    world.Sync();
+    world.Sync(static_cast<unsigned>(filter.mask));
     Vector3 dir = direction.Normalized();
     btTransform from = ToBt(origin, rotation.Normalized());
     HitSet hits;

@@ -29,7 +29,37 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
     return (a->getRestitution() + b->getRestitution()) * 0.5f;
 }
 
+bool InMask(unsigned mask, int layer) { return (mask >> (layer & 31)) & 1u; }
+
+const GameObject* RootOf(const GameObject* go) {
+    while (go->parent()) go = go->parent();
+    return go;
+}
+
 Component* OwnerOf(const btCollisionObject* object) { return static_cast<Component*>(object->getUserPointer()); }
+
+// The sweep of a fast compound body: skips itself, triggers, ignored pairs and contacts it moves away from.
+class CcdSweep final : public btCollisionWorld::ClosestConvexResultCallback {
+public:
+    CcdSweep(const btRigidBody* self, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), self_(self) {
+        m_collisionFilterGroup = self->getBroadphaseHandle()->m_collisionFilterGroup;
+        m_collisionFilterMask = self->getBroadphaseHandle()->m_collisionFilterMask;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (other == self_ || !other->hasContactResponse() || !ClosestConvexResultCallback::needsCollision(proxy)) return false;
+        return PhysicsWorld::MayCollide(self_, other);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (normal.dot(m_convexToWorld - m_convexFromWorld) >= 0) return 1;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+
+private:
+    const btRigidBody* self_;
+};
 
 // Forces the next sync to place the object and refresh its pairs.
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -193,7 +223,7 @@ void PhysicsWorld::MarkDirty(Collider* c) {
 
 // Sync ----------------------------------------------------------------------------------------------------
 
-void PhysicsWorld::Sync() {
+void PhysicsWorld::Sync(unsigned layerMask) {
     bool refreshPairs = matrixVersion_ != LayerMatrix::version();
     matrixVersion_ = LayerMatrix::version();
 
@@ -204,6 +234,9 @@ void PhysicsWorld::Sync() {
     dirtyColliders_.clear();
 
     for (Collider* c : colliders_) {
+        const GameObject* go = c->gameObject();
+        if (!InMask(layerMask, go->layer())) continue;
+        (void)go;
         Vector3 scale = c->transform()->lossyScale();
         if (c->shapeDirty_ || scale != c->shapeScale_) RebuildShape(c, scale);
     }
@@ -216,7 +249,7 @@ void PhysicsWorld::Sync() {
 
     for (Rigidbody* rb : bodies_) SyncBodyPose(rb, refreshPairs);
     for (Collider* c : colliders_)
-        if (c->object_) SyncColliderPose(c, refreshPairs);
+        if (c->object_ && InMask(layerMask, c->gameObject()->layer())) SyncColliderPose(c, refreshPairs);
 }
 
 Rigidbody* PhysicsWorld::FindBody(const Collider* c) {
@@ -227,6 +260,8 @@ Rigidbody* PhysicsWorld::FindBody(const Collider* c) {
 
 void PhysicsWorld::ResolveCollider(Collider* c) {
     c->dirty_ = false;
+    c->resolvedParent_ = c->gameObject()->parent();
+    c->resolvedRoot_ = RootOf(c->gameObject());
     Rigidbody* rb = FindBody(c);
     bool concave = c->IsConcave();
     assert((!concave || !rb || rb->isKinematic_) &&
@@ -254,10 +289,7 @@ void PhysicsWorld::ResolveCollider(Collider* c) {
 void PhysicsWorld::RebuildShape(Collider* c, Vector3 scale) {
     std::unique_ptr<btCollisionShape> shape = c->CreateShape(scale);
     shape->setUserPointer(c);
-    if (c->inCompound_) {
-        c->rigidbody_->compound_->removeChildShape(c->shape_.get());
-        MarkDirty(c->rigidbody_);
-    }
+    if (c->inCompound_) ReleaseChildShape(c);
     if (c->object_) {
         c->object_->setCollisionShape(shape.get());
         c->lastPosition_ = Vector3{kNaN, kNaN, kNaN};
@@ -269,11 +301,21 @@ void PhysicsWorld::RebuildShape(Collider* c, Vector3 scale) {
 }
 
 void PhysicsWorld::RemoveFromCompound(Collider* c) {
-    Rigidbody* rb = c->rigidbody_;
-    rb->compound_->removeChildShape(c->shape_.get());
-    std::erase(rb->children_, c);
+    ReleaseChildShape(c);
+    std::erase(c->rigidbody_->children_, c);
     c->inCompound_ = false;
-    rb->body_->activate(true);
+}
+
+void PhysicsWorld::ReleaseChildShape(Collider* c) {
+    Rigidbody* rb = c->rigidbody_;
+    btRigidBody* body = rb->body_.get();
+    rb->compound_->removeChildShape(c->shape_.get());
+    if (body->getCollisionShape() == c->shape_.get()) {
+        // The body used this shape directly; it waits out of the world until it is rebuilt.
+        if (body->isInWorld()) world_->removeRigidBody(body);
+        body->setCollisionShape(rb->compound_.get());
+    }
+    body->activate(true);
     MarkDirty(rb);
 }
 
@@ -362,6 +404,11 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
     while (compound->getNumChildShapes() > 0) compound->removeChildShapeByIndex(compound->getNumChildShapes() - 1);
     for (const Placed& child : placed) compound->addChildShape(ToBt(child.position - com, child.rotation), child.shape);
     compound->recalculateLocalAabb();
+    // One collider centred on the body is used as it is: cheaper, and Bullet's continuous detection
+    // only handles convex body shapes.
+    bool direct = placed.size() == 1 && (placed[0].position - com).SqrMagnitude() < 1e-12f &&
+                  std::abs(placed[0].rotation.w) > 1.0f - 1e-7f;
+    body->setCollisionShape(direct ? placed[0].shape : static_cast<btCollisionShape*>(compound));
     if (placed.empty()) {
         rb->minHalfExtent_ = 0.5f;
     } else {
@@ -441,16 +488,39 @@ void PhysicsWorld::Step(float dt) {
     for (Rigidbody* rb : bodies_) {
         rb->HoldFrozenAxes();
         rb->preStepVelocity_ = FromBt(rb->body_->getLinearVelocity());
+        rb->preStepCenter_ = FromBt(rb->body_->getCenterOfMassPosition());
         rb->awakeBeforeStep_ = rb->body_->isActive();
     }
     world_->stepSimulation(dt, 0);
     ++steps_;
-    for (Rigidbody* rb : bodies_) rb->HoldFrozenAxes();
+    for (Rigidbody* rb : bodies_) {
+        ClampFastCompound(rb);
+        rb->HoldFrozenAxes();
+    }
     WriteBack();
     // Bounds of moved bodies, for queries made before the next step.
     world_->updateAabbs();
     contacts_.Collect(*dispatcher_);
     contacts_.Deliver();
+}
+
+// Bullet sweeps only convex bodies; a compound one that moved far is pulled back to where a sphere
+// inside it first met something, and the next step's contact stops it.
+void PhysicsWorld::ClampFastCompound(Rigidbody* rb) {
+    btRigidBody* body = rb->body_.get();
+    if (rb->isKinematic_ || rb->detectionMode_ == CollisionDetectionMode::Discrete || body->getCollisionShape()->isConvex()) return;
+    btVector3 from = ToBt(rb->preStepCenter_);
+    btVector3 to = body->getCenterOfMassPosition();
+    if ((to - from).length2() <= body->getCcdSquareMotionThreshold()) return;
+    btSphereShape sphere(body->getCcdSweptSphereRadius());
+    CcdSweep sweep(body, from, to);
+    btTransform start = body->getWorldTransform(), end = start;
+    start.setOrigin(from);
+    world_->convexSweepTest(&sphere, start, end, sweep);
+    if (!sweep.hasHit()) return;
+    btTransform clamped = body->getWorldTransform();
+    clamped.setOrigin(from.lerp(to, sweep.m_closestHitFraction));
+    body->setCenterOfMassTransform(clamped);
 }
 
 void PhysicsWorld::WriteBack() {
@@ -509,7 +579,7 @@ bool PhysicsWorld::QueryMayHit(const btCollisionObject* object, int layerMask, b
 
 bool PhysicsWorld::QueryAccepts(const Collider* c, int layerMask, bool triggers) {
     if (!c || !c->registered_ || (c->isTrigger_ && !triggers)) return false;
-    return (static_cast<unsigned>(layerMask) >> (c->gameObject()->layer() & 31)) & 1u;
+    return InMask(static_cast<unsigned>(layerMask), c->gameObject()->layer());
 }
 
 }  // namespace Engine::detail

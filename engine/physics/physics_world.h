@@ -40,8 +40,9 @@ public:
     ~PhysicsWorld();
 
     void Step(float dt);
-    // Resolves structure changes and pushes poses moved by code into Bullet.
-    void Sync();
+    // Resolves structure changes and pushes poses moved by code into Bullet. Queries pass their layer mask:
+    // colliders they cannot see are left for the next step's full sync.
+    void Sync(unsigned layerMask = ~0u);
 
     void Register(Rigidbody* body);
     void Unregister(Rigidbody* body);
@@ -72,6 +73,8 @@ private:
     void ResolveCollider(Collider* collider);
     void RebuildShape(Collider* collider, Vector3 scale);
     void RemoveFromCompound(Collider* collider);
+    void ReleaseChildShape(Collider* collider);
+    void ClampFastCompound(Rigidbody* body);
     void CreateOwnObject(Collider* collider);
     void DestroyOwnObject(Collider* collider);
     void RebuildBody(Rigidbody* body);

@@ -102,7 +102,7 @@ void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
 void Rigidbody::ApplyMass() {
     btVector3 inertia(0, 0, 0);
     if (compound_->getNumChildShapes() > 0)
-        compound_->calculateLocalInertia(mass_, inertia);
+        body_->getCollisionShape()->calculateLocalInertia(mass_, inertia);
     else
         inertia = btVector3(1, 1, 1) * (mass_ / 6.0f);
     body_->setMassProps(mass_, inertia);

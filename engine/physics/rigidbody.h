@@ -144,6 +144,7 @@ private:
     Quaternion lastRotation_{};
     int lastLayer_ = -1;
     Vector3 preStepVelocity_{};
+    Vector3 preStepCenter_{};
     bool awakeBeforeStep_ = false;
 };
 

@@ -225,3 +225,15 @@ TEST_F(LifecycleTest, ExceptionsInCallbacksAreLoggedAndTheFrameGoesOn) {
     EXPECT_NE(std::find(calls.begin(), calls.end(), "r.Update"), calls.end());
     Log::ClearErrors();
 }
+
+TEST_F(LifecycleTest, ObjectDestroyingItselfInAwakeOutsideAFrame) {
+    struct SelfDestruct : Behaviour {
+        ENGINE_COMPONENT(SelfDestruct)
+    public:
+        void Awake() override { Object::Destroy(gameObject()); }
+    };
+    GameObject* go = GameObject::Create("doomed");
+    Ref<GameObject> ref(go);
+    go->AddComponent<SelfDestruct>();  // must not touch the object after Awake freed it
+    EXPECT_FALSE(ref);
+}

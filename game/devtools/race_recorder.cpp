@@ -1,0 +1,132 @@
+#include "game/devtools/race_recorder.h"
+
+#include <cmath>
+
+#include "engine/app/run_report.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "game/flow/gameplay_controller.h"
+#include "game/flow/static_data.h"
+#include "game/hud/info_labels_controller.h"
+#include "game/profile/user_data.h"
+#include "game/scoring/score_controller.h"
+#include "game/vehicle/car_controller.h"
+#include "game/vehicle/car_stats.h"
+
+namespace Korvane {
+namespace {
+
+constexpr const char* kPerfectStartLabel = "Perfect start!";
+constexpr const char* kTraceHeader = "t,state,z,x,speedKmh,gear,revs,accel,brake,steer,heading,score\n";
+
+CarController* PlayerCar() {
+    auto* race = GameplayController::Instance();
+    return race ? race->CurrentCar() : nullptr;
+}
+
+}  // namespace
+
+RaceRecorder::RaceRecorder(const RaceRecorder& other) : Behaviour(other) {}
+
+void RaceRecorder::Awake() { instance = this; }
+
+void RaceRecorder::Start() {
+    stateToken = GameplayController::OnGameStateChanged.Subscribe([this](GameState state) {
+        if (state == GameState::GameOver) gameOverReached = true;
+    });
+    StartCoroutine(Sample());
+}
+
+void RaceRecorder::OnDestroy() {
+    if (stateToken) GameplayController::OnGameStateChanged.Unsubscribe(stateToken);
+    trace.reset();
+}
+
+bool RaceRecorder::OpenTrace(const std::string& path, std::string& error) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) {
+        error = "cannot write the trace file " + path;
+        return false;
+    }
+    trace.reset(f, [](std::FILE* file) { std::fclose(file); });
+    std::fputs(kTraceHeader, f);
+    return true;
+}
+
+Engine::Coroutine RaceRecorder::Sample() {
+    for (;;) {
+        co_await Engine::WaitForFixedUpdate();
+        AfterPhysicsStep();
+    }
+}
+
+void RaceRecorder::AfterPhysicsStep() {
+    CarController* car = PlayerCar();
+    if (!car) return;
+    const CarState state = car->CarState();
+    if (state != CarState::Racing && state != CarState::Cinematic) return;
+    if (state == CarState::Racing) maxSpeedKmh = std::max(maxSpeedKmh, car->CurrentSpeed());
+    if (!trace) return;
+    const Engine::Vector3 p = car->transform()->position();
+    const double score = ScoreController::Instance() ? ScoreController::Instance()->Score() : 0.0;
+    std::fprintf(trace.get(), "%.6f,%s,%.9g,%.9g,%.9g,%d,%.9g,%.9g,%.9g,%.9g,%.9g,%.17g\n", Engine::Time::timeAsDouble(),
+                 std::string(ToString(state)).c_str(), p.z, p.x, car->CurrentSpeed(), car->CurrentGear(),
+                 car->CurrentRevs(), car->AccelInput(), car->BrakeInput(), car->SteerFactor(), car->CurrentYAngle(),
+                 score);
+}
+
+void RaceRecorder::WatchLabels() {
+    auto* labels = InfoLabelsController::Instance();
+    if (!labels) return;
+    if (labelsSource.Get() != labels) {
+        labelsSource = labels;
+        labelsSeen = 0;
+        perfectStart = false;
+    }
+    const auto& history = labels->History();
+    for (; labelsSeen < history.size(); ++labelsSeen)
+        if (history[labelsSeen] == kPerfectStartLabel) perfectStart = true;
+}
+
+void RaceRecorder::TakeSnapshot() {
+    WatchLabels();
+    if (auto* race = GameplayController::Instance()) {
+        snapshot.distanceTraveled = race->DistanceTraveled();
+        snapshot.crashes = race->CrashCount();
+        snapshot.respawns = race->RespawnCount();
+    }
+    if (auto* score = ScoreController::Instance()) {
+        snapshot.score = score->Score();
+        snapshot.earnedFunds = score->EarnedFunds();
+    }
+    if (CarController* car = PlayerCar()) {
+        snapshot.car = car->Stats() ? car->Stats()->id : car->gameObject()->name();
+        snapshot.zeroTo100Seconds = car->LastZeroTo100Seconds();
+    }
+}
+
+void RaceRecorder::LateUpdate() { TakeSnapshot(); }
+
+void RaceRecorder::FillReport() {
+    TakeSnapshot();
+    using Engine::RunReport::Set;
+    Set("mode", std::string(ToString(StaticData::CurrentGameMode())));
+    Set("road", std::string(ToString(StaticData::CurrentRoad())));
+    Set("terrain", std::string(ToString(StaticData::TerrainType)));
+    Set("car", snapshot.car);
+    Set("score", static_cast<int64_t>(std::trunc(snapshot.score)));
+    Set("distanceKm", static_cast<double>(snapshot.distanceTraveled * 0.01f / 15.0f));
+    Set("earnedFunds", snapshot.earnedFunds);
+    Set("funds", UserData::Funds());
+    Set("crashes", snapshot.crashes);
+    Set("respawns", snapshot.respawns);
+    Set("gameOver", gameOverReached);
+    Set("perfectStart", perfectStart);
+    Set("maxSpeedKmh", static_cast<double>(maxSpeedKmh));
+    if (snapshot.zeroTo100Seconds >= 0.0f)
+        Set("zeroTo100Seconds", static_cast<double>(snapshot.zeroTo100Seconds));
+    else
+        Set("zeroTo100Seconds", nullptr);
+}
+
+}  // namespace Korvane

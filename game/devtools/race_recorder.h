@@ -1,0 +1,66 @@
+// Watches the race for the runner: the run-report members of a race, the per-step trace of the player's car,
+// and whether the race has reached its game over. It lives on a persistent object for the whole run.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/coroutine.h"
+#include "engine/core/object.h"
+
+namespace Korvane {
+
+class RaceRecorder final : public Engine::Behaviour {
+    ENGINE_COMPONENT(RaceRecorder)
+public:
+    RaceRecorder() = default;
+    RaceRecorder(const RaceRecorder& other);
+
+    static RaceRecorder* Instance() { return instance.Get(); }
+
+    // Opens the trace file (one CSV row per physics step while the car races or waits at the start).
+    bool OpenTrace(const std::string& path, std::string& error);
+
+    bool GameOverReached() const { return gameOverReached; }
+    bool PerfectStart() const { return perfectStart; }
+    float MaxSpeedKmh() const { return maxSpeedKmh; }
+    // Adds the race's members to the run report.
+    void FillReport();
+
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    static inline Engine::Ref<RaceRecorder> instance;
+
+    struct Snapshot {
+        double score = 0.0;
+        int64_t earnedFunds = 0;
+        float distanceTraveled = 0.0f;
+        int crashes = 0, respawns = 0;
+        std::string car;
+        float zeroTo100Seconds = -1.0f;
+    };
+
+    Engine::Coroutine Sample();
+    void AfterPhysicsStep();
+    void WatchLabels();
+    // Copies what the race scene knows, so a report written after the scene is gone still has it.
+    void TakeSnapshot();
+
+    std::shared_ptr<std::FILE> trace;
+    int stateToken = 0;
+    bool gameOverReached = false;
+    bool perfectStart = false;
+    float maxSpeedKmh = 0.0f;
+    Engine::Ref<Engine::Object> labelsSource;
+    size_t labelsSeen = 0;
+    Snapshot snapshot;
+};
+
+}  // namespace Korvane

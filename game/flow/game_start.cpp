@@ -1,0 +1,69 @@
+#include "game/flow/game_start.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "game/devtools/autopilot.h"
+#include "game/devtools/race_recorder.h"
+#include "game/flow/race_launcher.h"
+#include "game/scenes/scene_registry.h"
+#include "game/shared/game_types.h"
+
+namespace Korvane {
+namespace {
+
+bool continuedByScript = false;
+
+// The runner's helpers live for the whole run, across every scene load.
+bool CreateRunHelpers(const Engine::CommandLine& cl, std::string& error) {
+    Engine::GameObject* helpers = Engine::GameObject::Create("Run Helpers");
+    Engine::GameObject::DontDestroyOnLoad(helpers);
+    auto* recorder = helpers->AddComponent<RaceRecorder>();
+    if (!cl.traceFile.empty() && !recorder->OpenTrace(cl.traceFile, error)) return false;
+    if (cl.autopilot) helpers->AddComponent<Autopilot>();
+    return true;
+}
+
+bool ValidateArguments(const Engine::CommandLine& cl, std::string& error) {
+    if (cl.raceMode.empty()) return true;
+    if (!ParseGameMode(cl.raceMode)) {
+        error = "--race: unknown game mode '" + cl.raceMode + "' (FreeRoaming, NormalDrive or TimeAttack)";
+        return false;
+    }
+    if (!ParseRoadType(cl.raceRoad)) {
+        error = "--race: unknown road '" + cl.raceRoad + "' (Highway, HighwayTwoLanes, SingleLaneTwoLanes or HighwayNight)";
+        return false;
+    }
+    return true;
+}
+
+bool StartGame(const Engine::CommandLine& cl, std::string& error) {
+    continuedByScript = !cl.scriptFile.empty();
+    RegisterGameScenes();
+    if (!cl.raceMode.empty())
+        return LaunchRace(*ParseGameMode(cl.raceMode), *ParseRoadType(cl.raceRoad), error) && CreateRunHelpers(cl, error);
+    Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Loading));
+    return CreateRunHelpers(cl, error);
+}
+
+// A run ends at its game over unless a script goes on from the results screen.
+bool Finished() {
+    auto* recorder = RaceRecorder::Instance();
+    return recorder && recorder->GameOverReached() && !continuedByScript;
+}
+
+void Report() {
+    if (auto* recorder = RaceRecorder::Instance()) recorder->FillReport();
+}
+
+}  // namespace
+
+Engine::GameHooks MakeGameHooks() {
+    Engine::GameHooks hooks;
+    hooks.validate = ValidateArguments;
+    hooks.start = StartGame;
+    hooks.finished = Finished;
+    hooks.report = Report;
+    return hooks;
+}
+
+}  // namespace Korvane

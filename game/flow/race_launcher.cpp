@@ -1,0 +1,83 @@
+#include "game/flow/race_launcher.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/storage/settings_store.h"
+#include "game/content/car_content.h"
+#include "game/flow/persistent_services.h"
+#include "game/flow/static_data.h"
+#include "game/profile/cars_collection.h"
+#include "game/profile/profile_startup.h"
+#include "game/profile/user_data.h"
+#include "game/vehicle/car_controller.h"
+#include "game/vehicle/car_stats.h"
+
+namespace Korvane {
+
+TerrainType TerrainForRoad(RoadType road) {
+    switch (road) {
+        case RoadType::Highway: return TerrainType::desert;
+        case RoadType::HighwayTwoLanes: return TerrainType::farm;
+        case RoadType::SingleLaneTwoLanes: return TerrainType::cityDay;
+        case RoadType::HighwayNight: return TerrainType::cityNight;
+    }
+    return TerrainType::desert;
+}
+
+namespace {
+
+CarController* ShowroomCar(std::string& error) {
+    CarsCollection* catalogue = CarsCollection::Instance();
+    const auto& cars = catalogue ? catalogue->Collection() : std::vector<Engine::Ref<CarController>>{};
+    if (cars.empty()) {
+        error = "the car catalogue is empty";
+        return nullptr;
+    }
+    const int count = static_cast<int>(cars.size());
+    const int index = std::clamp(Engine::Settings().GetInt(SettingsKeys::kShowroomIndex, 0), 0, count - 1);
+    const CarController* templ = cars[static_cast<size_t>(index)].Get();
+    if (!templ) {
+        error = "the car catalogue holds a destroyed car";
+        return nullptr;
+    }
+    Engine::GameObject* copy = Engine::Instantiate(templ->gameObject());
+    copy->SetActive(true);
+    // Carried into the race before its first frame, when the car would keep itself.
+    Engine::GameObject::DontDestroyOnLoad(copy);
+    auto* car = copy->GetComponent<CarController>();
+    const std::string id = car->Stats() ? car->Stats()->id : std::string();
+    car->SetUserData(UserData::FindCarData(id));
+    return car;
+}
+
+}  // namespace
+
+bool LaunchRace(GameMode mode, RoadType road, std::string& error) {
+    Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Dummy));
+    BuildCarContent();
+    CreateMonoStaticData();
+    CreatePersistentServices();
+    if (std::string profileError; !LoadProfileAndCatalogue(profileError)) {
+        if (!CarsCollection::Instance()) {
+            error = profileError;
+            return false;
+        }
+        // The profile is loaded in memory; the race can go on with it.
+        Engine::Log::Error(profileError);
+    }
+
+    StaticData::SetCurrentGameMode(mode);
+    StaticData::SetCurrentRoad(road);
+    StaticData::TerrainType = TerrainForRoad(road);
+    StaticData::SetRoadConfig(nullptr);
+    StaticData::SetRoadSetup(nullptr);
+
+    if (!ShowroomCar(error)) return false;
+    Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Game));
+    return true;
+}
+
+}  // namespace Korvane

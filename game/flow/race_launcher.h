@@ -1,0 +1,17 @@
+// Into a race the way the garage's picker goes there, without the garage: content and profile loaded, the
+// selections written, the showroom's car made and carried into the race scene.
+#pragma once
+
+#include <string>
+
+#include "game/shared/game_types.h"
+
+namespace Korvane {
+
+// The scenery the picker pairs with each road.
+TerrainType TerrainForRoad(RoadType road);
+
+// False, with the reason, when the race cannot start (no car to drive).
+bool LaunchRace(GameMode mode, RoadType road, std::string& error);
+
+}  // namespace Korvane

@@ -1,0 +1,120 @@
+#include "game/hud/gameplay_input.h"
+
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/math/mathf.h"
+#include "game/flow/gameplay_controller.h"
+#include "game/flow/static_data.h"
+#include "game/profile/user_data.h"
+#include "game/vehicle/car_controller.h"
+#include "game/vehicle/gear_changer.h"
+
+namespace Korvane {
+namespace {
+
+// Button steering ramps at this many units per second.
+constexpr float kButtonSteerRate = 10.0f;
+
+}  // namespace
+
+GameplayInput::GameplayInput(const GameplayInput& other)
+    : Behaviour(other), buttonsGearChanger(other.buttonsGearChanger), buttonsTouchGearChanger(other.buttonsTouchGearChanger) {}
+
+void GameplayInput::Awake() { instance = this; }
+
+void GameplayInput::Start() { ResetLayout(); }
+
+void GameplayInput::OnDestroy() {
+    if (auto* c = buttonsGearChanger.Get(); c && buttonsGearToken) c->OnGearChanged.Unsubscribe(buttonsGearToken);
+    if (auto* c = buttonsTouchGearChanger.Get(); c && touchGearToken) c->OnGearChanged.Unsubscribe(touchGearToken);
+}
+
+void GameplayInput::SubscribeGearChanger(GearChanger* changer, int& token) {
+    if (!changer || token) return;
+    Engine::Ref<GearChanger> widget(changer);
+    token = changer->OnGearChanged.Subscribe([this, widget] {
+        if (auto* car = currentCar.Get(); car && widget) car->ChangeGear(*widget);
+    });
+}
+
+void GameplayInput::InitializeInput() {
+    try {
+        auto* race = GameplayController::Instance();
+        currentCar = race ? race->CurrentCar() : nullptr;
+        SubscribeGearChanger(buttonsGearChanger.Get(), buttonsGearToken);
+        SubscribeGearChanger(buttonsTouchGearChanger.Get(), touchGearToken);
+    } catch (const std::exception& e) {
+        Engine::Log::Error(std::string("Input init failed with error: ") + e.what());
+    }
+}
+
+void GameplayInput::ResetLayout() {
+    const bool manual = !UserData::AutoChangeGears();
+    const bool buttons = UserData::Steering() == SteeringType::Buttons;
+    if (auto* c = buttonsGearChanger.Get()) c->gameObject()->SetActive(manual && buttons);
+    if (auto* c = buttonsTouchGearChanger.Get()) c->gameObject()->SetActive(manual && !buttons);
+    SetGasBrakePositions(!buttons);
+}
+
+void GameplayInput::SetGasBrakePositions(bool /*split*/) {}
+
+void GameplayInput::SoftCalibration() {}
+
+void GameplayInput::PressGas(bool pressed) {
+    if (pressed == gasHeld) return;
+    gasHeld = pressed;
+    if (pressed) OnGasPressed.Raise();
+    if (auto* car = currentCar.Get()) car->Accelerate(pressed);
+}
+
+void GameplayInput::PressBrake(bool pressed) {
+    if (pressed == brakeHeld) return;
+    brakeHeld = pressed;
+    if (auto* car = currentCar.Get()) car->Brake(pressed);
+}
+
+void GameplayInput::HoldSteer(int direction) {
+    heldDirection = direction < 0 ? -1 : (direction > 0 ? 1 : 0);
+    if (heldDirection == 0) isSteering = false;
+}
+
+void GameplayInput::SteerStep(float direction) {
+    isSteering = true;
+    const float limit = StaticData::steeringMaxRotateButtons;
+    leftRightInput = Engine::Mathf::Clamp(leftRightInput + direction * kButtonSteerRate * Engine::Time::deltaTime(), -limit, limit);
+    if (auto* car = currentCar.Get()) car->Steer(leftRightInput);
+}
+
+void GameplayInput::SetTiltAngle(float degrees) {
+    const float radians = degrees * Engine::Mathf::Deg2Rad;
+    deviceAcceleration = {std::sin(radians), -std::cos(radians), 0.0f};
+}
+
+float GameplayInput::TiltSteering(float degrees) {
+    if (std::fabs(degrees) < StaticData::steeringDeadzone) return 0.0f;
+    float theta = degrees < 0.0f ? degrees + StaticData::steeringDeadzone : degrees - StaticData::steeringDeadzone;
+    theta = Engine::Mathf::Clamp(theta, -StaticData::steeringMaxTilt, StaticData::steeringMaxTilt);
+    const float s = std::pow(std::fabs(theta), StaticData::steeringLinearity);
+    return theta < 0.0f ? -s : s;
+}
+
+void GameplayInput::FixedUpdate() {
+    if (UserData::Steering() != SteeringType::Tilt) return;
+    // No gyroscope on this platform: the accelerometer's angle.
+    const float theta = std::atan2(deviceAcceleration.x, -deviceAcceleration.y) * 57.29578f;
+    if (auto* car = currentCar.Get()) car->Steer(TiltSteering(theta) * Engine::Time::fixedDeltaTime());
+}
+
+void GameplayInput::Update() {
+    if (heldDirection != 0) SteerStep(static_cast<float>(heldDirection));
+    if (UserData::Steering() == SteeringType::Buttons && !isSteering) {
+        leftRightInput = 0.0f;
+        if (auto* car = currentCar.Get()) car->Steer(0.0f);
+    }
+}
+
+}  // namespace Korvane

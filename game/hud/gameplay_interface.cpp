@@ -1,0 +1,183 @@
+#include "game/hud/gameplay_interface.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/format.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/math/mathf.h"
+#include "engine/tween/tween.h"
+#include "game/flow/gameplay_controller.h"
+#include "game/flow/static_data.h"
+#include "game/scoring/driving_tricks_controller.h"
+#include "game/scoring/score_controller.h"
+#include "game/scoring/time_attack_controller.h"
+#include "game/vehicle/car_controller.h"
+#include "game/vehicle/car_controller_extensions.h"
+#include "game/vehicle/car_stats.h"
+#include "game/vehicle/sound_effects.h"
+
+namespace Korvane {
+namespace {
+
+constexpr float kNeedleRate = 20.0f;
+constexpr float kPerfectStartLow = 0.4f;
+constexpr float kPerfectStartHigh = 0.52f;
+// The single-precision value just below 0.2 that the dial was tuned with.
+constexpr float kShiftArcBase = 0.19999999f;
+constexpr float kWarningSeconds = 6.0f;
+constexpr int kWarningBeeps = 5;
+
+}  // namespace
+
+GameplayInterface::GameplayInterface(const GameplayInterface& other)
+    : Behaviour(other),
+      speedText(other.speedText),
+      gearText(other.gearText),
+      scoreText(other.scoreText),
+      timerText(other.timerText),
+      closeCallComboText(other.closeCallComboText),
+      closePassComboText(other.closePassComboText),
+      worldSpaceCanvas(other.worldSpaceCanvas),
+      worldSpaceCanvasOffset(other.worldSpaceCanvasOffset) {}
+
+void GameplayInterface::Awake() {
+    instance = this;
+    closeCallComboPanelShown = false;
+    closePassComboPanelShown = false;
+    timerPanelShown = StaticData::CurrentGameMode() == GameMode::TimeAttack;
+}
+
+void GameplayInterface::Start() {
+    if (auto* tricks = DrivingTricksController::Instance()) {
+        closeCallToken = tricks->OnCloseCallComboMultiplierChanged.Subscribe([this](int m) { OnCloseCallMultiplierChanged(m); });
+        closePassToken = tricks->OnClosePassComboMultiplierChanged.Subscribe([this](int m) { OnClosePassMultiplierChanged(m); });
+    }
+    stateToken = GameplayController::OnGameStateChanged.Subscribe([this](GameState s) { OnGameStateChanged(s); });
+}
+
+void GameplayInterface::UnsubscribeTricks() {
+    if (auto* tricks = DrivingTricksController::Instance()) {
+        if (closeCallToken) tricks->OnCloseCallComboMultiplierChanged.Unsubscribe(closeCallToken);
+        if (closePassToken) tricks->OnClosePassComboMultiplierChanged.Unsubscribe(closePassToken);
+    }
+    closeCallToken = closePassToken = 0;
+}
+
+void GameplayInterface::OnDisable() {
+    UnsubscribeTricks();
+    if (stateToken) GameplayController::OnGameStateChanged.Unsubscribe(stateToken);
+    stateToken = 0;
+}
+
+void GameplayInterface::OnDestroy() {
+    if (stateToken) GameplayController::OnGameStateChanged.Unsubscribe(stateToken);
+    stateToken = 0;
+}
+
+void GameplayInterface::InitializeInterface() {
+    auto* race = GameplayController::Instance();
+    carController = race ? race->CurrentCar() : nullptr;
+    rpmPerfectStartConeShown = true;
+    rpmGreenShown = false;
+    speedometerType = SpeedometerType::EngineTorque;
+}
+
+void GameplayInterface::OnGameStateChanged(GameState state) {
+    speedometerType = state == GameState::IntroCinematic ? SpeedometerType::EngineTorque : SpeedometerType::Speed;
+    rpmPerfectStartConeShown = speedometerType == SpeedometerType::EngineTorque;
+    rpmGreenShown = speedometerType == SpeedometerType::Speed;
+}
+
+void GameplayInterface::OnCloseCallMultiplierChanged(int multiplier) {
+    closeCallComboPanelShown = multiplier >= 2;
+    if (closeCallComboPanelShown) closeCallComboText = std::to_string(multiplier);
+}
+
+void GameplayInterface::OnClosePassMultiplierChanged(int multiplier) {
+    closePassComboPanelShown = multiplier >= 2;
+    if (closePassComboPanelShown) closePassComboText = std::to_string(multiplier);
+}
+
+std::string GameplayInterface::FormatSpeed(float value) {
+    const char* prefix = value < 10.0f ? "00" : (value < 100.0f ? "0" : "");
+    return std::string("<color=#00000088>") + prefix + "</color>" + std::to_string(static_cast<int>(value));
+}
+
+void GameplayInterface::LateUpdate() {
+    auto* race = GameplayController::Instance();
+    carController = race ? race->CurrentCar() : nullptr;
+    CarController* car = carController.Get();
+    if (!car) return;
+
+    const float target = speedometerType == SpeedometerType::EngineTorque
+                             ? car->CurrentRevs()
+                             : CarControllerExtensions::GetCurrentRelativeToGearSpeedValue(*car);
+    float value = rpmValue + (target - rpmValue) * Engine::Mathf::Clamp01(kNeedleRate * Engine::Time::deltaTime());
+    rpmValue = std::isnan(value) ? 0.0f : Engine::Mathf::Clamp01(value);
+    speedText = FormatSpeed(car->CurrentSpeed());
+
+    const float w = 0.035f - 0.007f * static_cast<float>(car->CurrentGear() - 1);
+    const int gearbox = car->Stats() ? car->Stats()->Gearbox() : 0;
+    const float a = car->CurrentGear() < gearbox - 1 ? kShiftArcBase + w : 0.0f;
+    const bool inZone = rpmValue >= kPerfectStartLow && rpmValue <= kPerfectStartHigh;
+    OnArrowInGreenZone.Raise(inZone);
+    needleInPerfectColor =
+        (speedometerType == SpeedometerType::Speed && CarControllerExtensions::IsPerfectShiftingTime(*car, true)) ||
+        (speedometerType == SpeedometerType::EngineTorque && inZone);
+    rpmGreenValue = Engine::Mathf::Clamp01(a);
+    rpmBlueValue = Engine::Mathf::Clamp01(a - 2.0f * w);
+}
+
+void GameplayInterface::FixedUpdate() {
+    auto* race = GameplayController::Instance();
+    CarController* car = race ? race->CurrentCar() : nullptr;
+    if (!car) return;
+    gearText = car->CurrentGear() == -1 ? "N" : std::to_string(car->CurrentGear() + 1);
+    const double score = ScoreController::Instance() ? ScoreController::Instance()->Score() : 0.0;
+    const float km = race->DistanceTraveled() * 0.01f / 15.0f;
+    scoreText = std::string("<color=") + (car->CurrentSpeed() > 100.0f ? "green" : "white") + ">" +
+                std::to_string(static_cast<int64_t>(score)) + "</color> \n " + Engine::Format(km, "F1") + " km ";
+    auto* clock = TimeAttackController::Instance();
+    const float timeLeft = clock ? clock->TimeLeft() : 0.0f;
+    timerText = Engine::Format(timeLeft, "0");
+    if (timeLeft <= kWarningSeconds && warningRoutine == 0 && race->CurrentGameState() == GameState::Playing &&
+        StaticData::CurrentGameMode() == GameMode::TimeAttack)
+        warningRoutine = StartCoroutine(WarningRoutine());
+}
+
+Engine::Coroutine GameplayInterface::WarningRoutine() {
+    for (int i = 0; i < kWarningBeeps; ++i) {
+        if (auto* sounds = SoundEffects::Instance()) sounds->Play("beep_tick");
+        co_await Engine::WaitForSeconds(1.0f);
+    }
+}
+
+void GameplayInterface::AttachWorldSpaceCanvas() {
+    Engine::Transform* canvas = worldSpaceCanvas.Get();
+    if (!canvas) return;
+    canvas->gameObject()->SetActive(true);
+    auto* race = GameplayController::Instance();
+    CarController* car = race ? race->CurrentCar() : carController.Get();
+    if (!car) return;
+    canvas->SetParent(car->transform(), false);
+    canvas->SetLocalPosition(worldSpaceCanvasOffset);
+    const Engine::Vector3 scale = canvas->localScale();
+    canvas->SetLocalScale(Engine::Vector3{});
+    Engine::Tweens::Scale(canvas, scale, 1.0f).SetEase(Engine::Ease::InOutQuad);
+}
+
+void GameplayInterface::DetachWorldSpaceCanvas() {
+    Engine::Transform* canvas = worldSpaceCanvas.Get();
+    if (!canvas) return;
+    canvas->SetParent(nullptr, true);
+    canvas->gameObject()->SetActive(false);
+}
+
+void GameplayInterface::DestroyWorldSpaceCanvas() {
+    if (Engine::Transform* canvas = worldSpaceCanvas.Get()) Engine::Object::Destroy(canvas->gameObject());
+}
+
+}  // namespace Korvane

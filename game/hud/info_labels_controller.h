@@ -1,0 +1,41 @@
+// Short floating labels of the race (trick points, "Perfect start!") that rise and fade on game time.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/math/vector.h"
+
+namespace Korvane {
+
+class InfoLabelsController final : public Engine::Behaviour {
+    ENGINE_COMPONENT(InfoLabelsController)
+public:
+    struct Label {
+        std::string message;
+        Engine::Vector3 position;
+        float age = 0.0f;  // seconds of game time
+    };
+    static constexpr float kLabelLifetime = 1.5f;
+
+    static InfoLabelsController* Instance() { return instance.Get(); }
+
+    void ShowMessage(const std::string& message) { ShowMessage(message, Engine::Vector3{}); }
+    void ShowMessage(const std::string& message, Engine::Vector3 position);
+
+    const std::vector<Label>& Labels() const { return labels; }
+    // Every message shown in this race, in order.
+    const std::vector<std::string>& History() const { return history; }
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    static inline Engine::Ref<InfoLabelsController> instance;
+    std::vector<Label> labels;
+    std::vector<std::string> history;
+};
+
+}  // namespace Korvane

@@ -1,0 +1,264 @@
+#include "game/profile/user_data.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "engine/camera/camera.h"
+#include "engine/camera/post_process_layer.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/storage/atomic_file.h"
+#include "engine/storage/data_folder.h"
+#include "engine/storage/settings_store.h"
+#include "game/hud/gameplay_input.h"
+#include "game/profile/save_file.h"
+#include "game/profile/settings_values.h"
+#include "game/vehicle/music_controller.h"
+
+namespace Korvane {
+namespace {
+
+constexpr int64_t kStartingFunds = 6000;
+constexpr size_t kRoadCount = 4;
+
+// Older or hand-edited files may hold another number of roads; the game indexes exactly four.
+std::shared_ptr<std::vector<int>> RoadsFromRecord(const std::shared_ptr<std::vector<int>>& stored) {
+    if (!stored) return std::make_shared<std::vector<int>>(kRoadCount, 0);
+    if (stored->size() == kRoadCount) return stored;
+    Engine::Log::Warning("UserData: RoadsUnlocked in the save file holds " + std::to_string(stored->size()) +
+                         " entries; reading it as four");
+    auto roads = std::make_shared<std::vector<int>>(kRoadCount, 0);
+    for (size_t i = 0; i < kRoadCount && i < stored->size(); ++i) (*roads)[i] = (*stored)[i];
+    return roads;
+}
+
+void StoreSetting(const char* key, const std::string& text) {
+    auto& store = Engine::Settings();
+    store.SetString(key, text);
+    store.Save();
+}
+
+}  // namespace
+
+std::string UserData::SaveFilePath() { return Engine::PersistentDataPath() + "/data.json"; }
+
+void UserData::Initialize() {
+    initialized = true;
+    ReadLocalSaveState();
+
+    // Before any setting is applied: the steering and gear setters save, and every save writes the records.
+    auto& store = Engine::Settings();
+    Records[0] = store.GetInt(SettingsKeys::kFreeRoamingRecord, SettingsDefaults::kRecord);
+    Records[1] = store.GetInt(SettingsKeys::kNormalRecord, SettingsDefaults::kRecord);
+    Records[2] = store.GetInt(SettingsKeys::kTimeAttackRecord, SettingsDefaults::kRecord);
+
+    RoadsUnlocked = RoadsFromRecord(saveState.RoadsUnlocked);
+    SpinCarsUnlocked = saveState.SpinCarsUnlocked ? *saveState.SpinCarsUnlocked : std::vector<int>{};
+
+    SetMusicOn(ReadStoredBool(SettingsKeys::kMusicOn, SettingsDefaults::kMusicOn));
+    SetSoundsOn(ReadStoredBool(SettingsKeys::kSoundsOn, SettingsDefaults::kSoundsOn));
+    SetGfxQuality(store.GetInt(SettingsKeys::kGfxQuality, SettingsDefaults::kGfxQuality));
+    SetPostProcessingOn(ReadStoredBool(SettingsKeys::kPostProcessingOn, SettingsDefaults::kPostProcessingOn));
+
+    SetSteering(static_cast<SteeringType>(saveState.steering));
+    SetAutoChangeGears(saveState.autoGears);
+
+    // The reader let only valid funds into the record.
+    SetFunds(DecodeFunds(saveState.funds).value_or(0));
+    if (saveState.carData.empty() && funds <= 0) SetFunds(kStartingFunds);
+}
+
+void UserData::ReadLocalSaveState() {
+    saveState = Korvane::SaveState{};
+    writeBlocked = false;
+    const std::string path = SaveFilePath();
+
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(path, ec);
+    if (ec) {
+        writeBlocked = true;
+        Engine::Log::Error("UserData: could not look for " + path + " (" + ec.message() +
+                           "); the profile starts new and will not be saved this run");
+        return;
+    }
+    if (!exists) return;
+
+    std::string text, error;
+    if (!Engine::ReadFile(path, text, &error)) {
+        KeepUnreadableFileAside(path, error);
+        return;
+    }
+    Korvane::SaveState parsed;
+    if (!ParseSaveState(text, parsed, error)) KeepUnreadableFileAside(path, error);
+    saveState = std::move(parsed);
+}
+
+void UserData::KeepUnreadableFileAside(const std::string& path, const std::string& reason) {
+    std::string moveError;
+    const std::string kept = Engine::KeepAside(path, &moveError);
+    if (kept.empty()) {
+        writeBlocked = true;
+        Engine::Log::Error("UserData: " + path + " could not be read (" + reason + ") nor moved aside (" + moveError +
+                           "); it is left as it is and the profile will not be saved this run");
+        return;
+    }
+    Engine::Log::Error("UserData: " + path + " could not be read (" + reason + "); it was kept as " + kept +
+                       " and the profile starts from what could be read");
+}
+
+bool UserData::SaveState() {
+    saveState.lastSaveTime = std::chrono::system_clock::now();
+    saveState.saveCount += 1;
+    saveState.RoadsUnlocked = RoadsUnlocked;
+    if (!SpinCarsUnlocked.empty()) saveState.SpinCarsUnlocked = std::make_shared<std::vector<int>>(SpinCarsUnlocked);
+    const std::string text = SerializeSaveState(saveState);
+
+    auto& store = Engine::Settings();
+    store.SetInt(SettingsKeys::kFreeRoamingRecord, Records[0]);
+    store.SetInt(SettingsKeys::kNormalRecord, Records[1]);
+    store.SetInt(SettingsKeys::kTimeAttackRecord, Records[2]);
+
+    if (writeBlocked) {
+        lastSaveError = "the unreadable save file could not be moved aside";
+        return false;
+    }
+    std::string error;
+    if (!Engine::WriteFileAtomic(SaveFilePath(), text, &error)) {
+        lastSaveError = error;
+        Engine::Log::Error("UserData: the profile could not be saved (" + error +
+                           "); it stays in memory and the next save writes all of it");
+        return false;
+    }
+    lastSaveError.clear();
+    return true;
+}
+
+bool UserData::ReadStoredBool(const char* key, const char* defaultText) {
+    const std::string text = Engine::Settings().GetString(key, defaultText);
+    if (auto value = ParseSettingsBool(text)) return *value;
+    Engine::Log::Warning(std::string("UserData: the setting ") + key + " holds \"" + text +
+                         "\", not True or False; using " + defaultText);
+    return ParseSettingsBool(defaultText).value_or(false);
+}
+
+bool UserData::MusicOn() {
+    if (!initialized) Initialize();
+    return musicOn;
+}
+
+void UserData::SetMusicOn(bool value) {
+    if (value == musicOn) return;
+    musicOn = value;
+    StoreSetting(SettingsKeys::kMusicOn, FormatSettingsBool(value));
+    if (auto* music = MusicController::Instance()) {
+        if (value)
+            music->StartMusic();
+        else
+            music->StopMusic();
+    }
+}
+
+bool UserData::SoundsOn() {
+    if (!initialized) Initialize();
+    return soundsOn;
+}
+
+void UserData::SetSoundsOn(bool value) {
+    if (value == soundsOn) return;
+    soundsOn = value;
+    StoreSetting(SettingsKeys::kSoundsOn, FormatSettingsBool(value));
+}
+
+int UserData::GfxQuality() {
+    if (!initialized) Initialize();
+    return gfxQuality;
+}
+
+void UserData::SetGfxQuality(int value) {
+    if (value == gfxQuality) return;
+    gfxQuality = value;
+    auto& store = Engine::Settings();
+    store.SetInt(SettingsKeys::kGfxQuality, value);
+    store.Save();
+    Engine::Application::SetQualityLevel(value, true);
+}
+
+bool UserData::PostProcessingOn() {
+    if (!initialized) Initialize();
+    return postProcessingOn;
+}
+
+void UserData::SetPostProcessingOn(bool value) {
+    if (value == postProcessingOn) return;
+    postProcessingOn = value;
+    StoreSetting(SettingsKeys::kPostProcessingOn, FormatSettingsBool(value));
+    if (auto* camera = Engine::Camera::main())
+        if (auto* layer = camera->GetComponent<Engine::PostProcessLayer>()) layer->SetEnabled(value);
+}
+
+SteeringType UserData::Steering() {
+    if (!initialized) Initialize();
+    return steering;
+}
+
+void UserData::SetSteering(SteeringType value) {
+    if (value == steering) return;
+    steering = value;
+    saveState.steering = static_cast<int>(value);
+    SaveState();
+    if (auto* input = GameplayInput::Instance()) input->ResetLayout();
+}
+
+bool UserData::AutoChangeGears() {
+    if (!initialized) Initialize();
+    return autoChangeGears;
+}
+
+void UserData::SetAutoChangeGears(bool value) {
+    if (value == autoChangeGears) return;
+    autoChangeGears = value;
+    saveState.autoGears = value;
+    SaveState();
+    if (auto* input = GameplayInput::Instance()) input->ResetLayout();
+}
+
+int64_t UserData::Funds() {
+    if (!initialized) Initialize();
+    return funds;
+}
+
+void UserData::SetFunds(int64_t value) {
+    lastFunds = funds;
+    funds = value;
+    saveState.funds = EncodeFunds(value);
+    SaveState();
+}
+
+std::vector<std::shared_ptr<UserCarData>>& UserData::UserCarDatas() {
+    if (!initialized) Initialize();
+    return saveState.carData;
+}
+
+std::shared_ptr<UserCarData> UserData::FindCarData(const std::string& carId) {
+    for (const auto& car : UserCarDatas())
+        if (car && car->id == carId) return car;
+    return nullptr;
+}
+
+void UserData::ResetForTests() {
+    saveState = Korvane::SaveState{};
+    initialized = false;
+    musicOn = soundsOn = autoChangeGears = postProcessingOn = false;
+    gfxQuality = 0;
+    steering = SteeringType::Buttons;
+    funds = lastFunds = 0;
+    Records = {0, 0, 0};
+    RoadsUnlocked = std::make_shared<std::vector<int>>(4, 0);
+    SpinCarsUnlocked.clear();
+    writeBlocked = false;
+    lastSaveError.clear();
+}
+
+}  // namespace Korvane

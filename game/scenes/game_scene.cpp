@@ -1,0 +1,62 @@
+#include "game/scenes/game_scene.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "game/cameras/race_camera_rig.h"
+#include "game/flow/gameplay_controller.h"
+#include "game/hud/gameplay_input.h"
+#include "game/hud/gameplay_interface.h"
+#include "game/hud/info_labels_controller.h"
+#include "game/scoring/driving_tricks_controller.h"
+#include "game/scoring/score_controller.h"
+#include "game/scoring/time_attack_controller.h"
+#include "game/traffic/ai_cars_controller.h"
+#include "game/vehicle/car_controller.h"
+#include "game/vehicle/gear_changer.h"
+#include "game/world/road_generator.h"
+#include "game/world/terrain_generator.h"
+
+namespace Korvane {
+namespace {
+
+template <class T>
+T* AddObject(Engine::Scene& scene, const char* name, Engine::GameObject* parent = nullptr) {
+    Engine::GameObject* go = Engine::GameObject::Create(name, &scene);
+    if (parent) go->SetParent(parent, false);
+    return go->AddComponent<T>();
+}
+
+Engine::GameObject* BuildInterface(Engine::Scene& scene) {
+    Engine::GameObject* ui = Engine::GameObject::Create("UI", &scene);
+    auto* hud = ui->AddComponent<GameplayInterface>();
+    auto* input = ui->AddComponent<GameplayInput>();
+    input->buttonsGearChanger = AddObject<GearChanger>(scene, "Buttons Gear Changer", ui);
+    input->buttonsTouchGearChanger = AddObject<GearChanger>(scene, "Touch Gear Changer", ui);
+    AddObject<InfoLabelsController>(scene, "Info Labels", ui);
+
+    // Floats above the car during the countdown; the HUD parents it to the car.
+    Engine::GameObject* canvas = Engine::GameObject::Create("World Space Canvas", &scene);
+    canvas->SetActive(false);
+    hud->worldSpaceCanvas = canvas->transform();
+    return ui;
+}
+
+}  // namespace
+
+void BuildGameScene(Engine::Scene& scene) {
+    // At the origin facing +z: the respawn's backward box sweep starts here.
+    auto* race = AddObject<GameplayController>(scene, "GameplayController");
+    race->userInterface = BuildInterface(scene);
+
+    AddObject<ScoreController>(scene, "ScoreController");
+    AddObject<TimeAttackController>(scene, "TimeAttackController");
+    AddObject<DrivingTricksController>(scene, "DrivingTricksController");
+
+    AddObject<AICarsController>(scene, "AICarsController");
+    AddObject<TerrainGenerator>(scene, "TerrainGenerator");
+    AddObject<RoadGenerator>(scene, "RoadGenerator");
+
+    BuildRaceCameraRig(scene);
+}
+
+}  // namespace Korvane

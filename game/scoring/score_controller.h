@@ -1,0 +1,72 @@
+// The score of one race: distance points at speed, trick points with the road bonus, the opposite-lane
+// incentive bar with its alternating rewards, and the payout and record at the end of the race.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+namespace Korvane {
+
+class CarController;
+
+enum class ScoreIncenitiveType : int { DoubleScore = 0, ExtraFunds = 1 };
+
+class ScoreController final : public Engine::Behaviour {
+    ENGINE_COMPONENT(ScoreController)
+public:
+    ScoreController() = default;
+    ScoreController(const ScoreController& other);
+
+    static ScoreController* Instance() { return instance.Get(); }
+
+    // Incentive rate per second while fast on the opposite carriageway: the bar fills in about 14.3 s.
+    static constexpr float kIncentiveRate = 0.07f;
+    static constexpr int64_t kMinIncentiveFunds = 100;
+
+    // The bar image's fill amount and the label text; the HUD shows them.
+    float incentiveFillAmount = 0.0f;
+    std::string incentiveText;
+
+    double Score() const { return score; }
+    int64_t EarnedFunds() const { return earnedFunds; }
+    // Road bonus in percent, taken from the selected road when the component is created.
+    float Bonus() const { return bonus; }
+    float IncentiveProgress() const { return incentiveProgress; }
+    // Clamps to [0, 1] and fills the bar.
+    void SetIncentiveProgress(float value);
+    ScoreIncenitiveType CurrentIncentiveType() const { return currentIncentiveType; }
+    float ScoreMultiplyer() const { return scoreMultiplyer; }
+
+    void InitializeScores();
+    // `amount`: metres along the road since the last physics step; `currentSpeed`: km/h.
+    void UpdateScore(float amount, float currentSpeed);
+    void AddScore(float amount, bool applyBonus = false);
+    // Pays out and updates the record; once per race.
+    void OnGameOver();
+    // After a rewarded video: the race's coins paid a second time, and shown doubled.
+    void DoubleFundsEarnedAndApply();
+    void CheckAchievements();
+
+    // The coin bonus the next ExtraFunds reward pays: 5 % of the player's funds, at least 100.
+    static int64_t IncentiveFunds();
+
+    void Awake() override;
+
+private:
+    static inline Engine::Ref<ScoreController> instance;
+
+    void CheckIncentive();
+
+    double score = 0.0;
+    int64_t earnedFunds = 0;
+    float bonus = 0.0f;
+    float incentiveProgress = 0.0f;
+    ScoreIncenitiveType currentIncentiveType = ScoreIncenitiveType::DoubleScore;
+    float scoreMultiplyer = 1.0f;
+    Engine::Ref<CarController> currentCar;
+};
+
+}  // namespace Korvane

@@ -1,0 +1,23 @@
+#include "game/scoring/time_attack_controller.h"
+
+#include "engine/core/time.h"
+#include "game/flow/gameplay_controller.h"
+
+namespace Korvane {
+
+void TimeAttackController::Awake() { instance = this; }
+
+void TimeAttackController::StartCount() {
+    timeLeft = kRaceSeconds;
+    isCounting = true;
+}
+
+void TimeAttackController::Update() {
+    if (!isCounting) return;
+    timeLeft -= Engine::Time::deltaTime();
+    if (timeLeft > 0.0f) return;
+    isCounting = false;
+    if (auto* race = GameplayController::Instance()) race->GameOver();
+}
+
+}  // namespace Korvane

@@ -1,0 +1,11 @@
+#include "game/vehicle/car_audio.h"
+
+#include "game/vehicle/sound_effects.h"
+
+namespace Korvane {
+
+void CarAudio::PlayGearChangeSound() {
+    if (auto* effects = SoundEffects::Instance()) effects->Play("Gear Changing", true);
+}
+
+}  // namespace Korvane

@@ -1,0 +1,48 @@
+// The one background music player of the application: random songs for the garage and the race.
+// It survives scene loads.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "game/vehicle/music_clip.h"
+
+namespace Korvane {
+
+class MusicController final : public Engine::Behaviour {
+    ENGINE_COMPONENT(MusicController)
+public:
+    MusicController();
+    MusicController(const MusicController& other);
+
+    static MusicController* Instance() { return instance.Get(); }
+
+    std::vector<MusicClip> musicClips;
+
+    bool IsPlaying() const { return isPlaying; }
+    float Volume() const { return volume; }
+    // The song playing now, or -1.
+    int CurrentClip() const { return currentClip; }
+
+    // Absent arguments follow the active scene ("Menu Scene", "Gameplay Scene").
+    void StartMusic(std::optional<bool> garageMusic = std::nullopt, std::optional<bool> gameplayMusic = std::nullopt);
+    void PlayRandomSong();
+    void StopMusic();
+    // Sets the race volume; called at the end of a race.
+    void VolumeUp();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    static inline Engine::Ref<MusicController> instance;
+    bool isPlaying = false;
+    float volume = 0.2f;
+    int currentClip = -1;
+    int sceneChangedToken = 0;
+};
+
+}  // namespace Korvane

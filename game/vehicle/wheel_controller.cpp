@@ -1,0 +1,62 @@
+#include "game/vehicle/wheel_controller.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/resources/resources.h"
+#include "game/vehicle/tyre_smoke.h"
+
+namespace Korvane {
+
+namespace {
+Engine::Ref<Engine::Transform>& DetachedParentSlot() {
+    static Engine::Ref<Engine::Transform> slot;
+    return slot;
+}
+}  // namespace
+
+Engine::Transform* WheelController::SkidTrailsDetachedParent() {
+    auto& slot = DetachedParentSlot();
+    if (!slot) slot = Engine::GameObject::Create("Skid Trails - Detached")->transform();
+    return slot.Get();
+}
+
+void WheelController::Start() {
+    FindSmoke();
+    playingAudio = false;
+}
+
+void WheelController::FindSmoke() {
+    Engine::GameObject* root = transform()->root()->gameObject();
+    skidParticles = root->GetComponentInChildren<TyreSmoke>(true);
+    if (!skidParticles)
+        Engine::Log::Warning("No particle system found on car to generate smoke particles: " + gameObject()->name());
+    else
+        skidParticles->Pause();
+}
+
+void WheelController::EmitTyreSmoke() {
+    if (!gameObject()->activeInHierarchy() || !skidParticles) return;
+    skidParticles->Emit(transform()->position() - Engine::Vector3::up() * kContactOffset);
+    if (skidding) return;
+    skidding = true;
+    if (!Engine::Resources::Exists("SkidTrail")) return;
+    Engine::GameObject* trail = Engine::Instantiate(Engine::Resources::Load("SkidTrail"));
+    Engine::Vector3 local = transform()->localPosition();
+    trail->transform()->SetParent(transform()->parent(), false);
+    trail->transform()->SetLocalPosition({local.x, kContactOffset, local.z});
+    m_SkidTrail = trail;
+}
+
+void WheelController::EndSkidTrail() {
+    if (skidParticles) skidParticles->Pause();
+    if (!skidding) return;
+    skidding = false;
+    if (Engine::GameObject* trail = m_SkidTrail.Get()) {
+        trail->transform()->SetParent(SkidTrailsDetachedParent(), true);
+        Engine::Object::Destroy(trail, 10.0f);
+    }
+    m_SkidTrail = nullptr;
+}
+
+}  // namespace Korvane

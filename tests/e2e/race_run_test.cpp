@@ -1,0 +1,169 @@
+// Runs the real executable headless through the runner's race path and reads what it reports.
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/engine/storage/storage_test_support.h"
+
+namespace {
+
+struct TraceRow {
+    double t = 0;
+    std::string state;
+    float z = 0, x = 0, speedKmh = 0;
+    int gear = 0;
+    float revs = 0, accel = 0, brake = 0, steer = 0, heading = 0;
+    double score = 0;
+};
+
+class RaceRunTest : public ::testing::Test {
+protected:
+    // Runs korvane-drive headless with a fresh data folder of that name; returns the report.
+    nlohmann::json Run(const std::string& args, const std::string& data = "data") {
+        const std::string report = folder / (data + "-report.json");
+        const std::string command = std::string(KORVANE_EXE) + " --headless --data-dir " + (folder / data) +
+                                    " --report " + report + " " + args + " > " + folder.path + "/out.txt 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(status, 0) << command << "\n" << Engine::StorageTest::ReadOrEmpty(folder / "out.txt");
+        std::ifstream in(report);
+        nlohmann::json json;
+        if (in) in >> json;
+        EXPECT_TRUE(json.is_object()) << "no report from: " << command;
+        return json;
+    }
+
+    std::vector<TraceRow> ReadTrace(const std::string& path) {
+        std::vector<TraceRow> rows;
+        std::ifstream in(path);
+        std::string line;
+        std::getline(in, line);
+        EXPECT_EQ(line, "t,state,z,x,speedKmh,gear,revs,accel,brake,steer,heading,score");
+        while (std::getline(in, line)) {
+            std::stringstream ss(line);
+            std::string cell;
+            std::vector<std::string> cells;
+            while (std::getline(ss, cell, ',')) cells.push_back(cell);
+            if (cells.size() != 12) {
+                ADD_FAILURE() << "bad trace row: " << line;
+                continue;
+            }
+            TraceRow r;
+            r.t = std::stod(cells[0]);
+            r.state = cells[1];
+            r.z = std::stof(cells[2]);
+            r.x = std::stof(cells[3]);
+            r.speedKmh = std::stof(cells[4]);
+            r.gear = std::stoi(cells[5]);
+            r.revs = std::stof(cells[6]);
+            r.accel = std::stof(cells[7]);
+            r.brake = std::stof(cells[8]);
+            r.steer = std::stof(cells[9]);
+            r.heading = std::stof(cells[10]);
+            r.score = std::stod(cells[11]);
+            rows.push_back(r);
+        }
+        return rows;
+    }
+
+    static float BaseTopSpeed(const std::string& carId) {
+        std::ifstream in(std::string(KORVANE_ASSETS_DIR) + "/cars.json");
+        nlohmann::json cars;
+        in >> cars;
+        for (const auto& car : cars["cars"])
+            if (car["id"] == carId) return car["topSpeed"].get<float>();
+        ADD_FAILURE() << "no car " << carId << " in cars.json";
+        return 0.0f;
+    }
+
+    Engine::StorageTest::TempFolder folder;
+};
+
+// The car reports its z every racing step before the physics moves it, so step i scores the distance from
+// the row two before to the row before at its own speed: d x v / 1000 in single precision.
+double DistanceScore(const std::vector<TraceRow>& rows) {
+    double score = 0.0;
+    float reported = 0.0f;
+    for (size_t i = 1; i < rows.size(); ++i) {
+        if (rows[i].state != "Racing") continue;
+        const float z = rows[i - 1].z;
+        score += static_cast<double>((z - reported) * rows[i].speedKmh / 1000.0f * 1.0f);
+        reported = z;
+    }
+    return score;
+}
+
+TEST_F(RaceRunTest, AutopilotNormalDriveScoresItsDistanceWithAPerfectStart) {
+    const std::string trace = folder / "trace.csv";
+    nlohmann::json r = Run("--race NormalDrive Highway --autopilot --seconds 120 --trace " + trace);
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r["mode"], "NormalDrive");
+    EXPECT_EQ(r["road"], "Highway");
+    EXPECT_EQ(r["perfectStart"], true);
+    EXPECT_EQ(r["gameOver"], false);
+    EXPECT_EQ(r["earnedFunds"], 0);
+    EXPECT_EQ(r["crashes"], 0);
+    EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
+    const float top = BaseTopSpeed(r["car"].get<std::string>());
+    EXPECT_GT(r["maxSpeedKmh"].get<float>(), 0.5f * top);
+    EXPECT_LE(r["maxSpeedKmh"].get<float>(), top);
+    EXPECT_TRUE(r["zeroTo100Seconds"].is_number());
+
+    std::vector<TraceRow> rows = ReadTrace(trace);
+    ASSERT_FALSE(rows.empty());
+    const double expected = DistanceScore(rows);
+    EXPECT_NEAR(rows.back().score, expected, 1e-9 * expected);
+    EXPECT_EQ(r["score"].get<int64_t>(), static_cast<int64_t>(rows.back().score));
+    EXPECT_NEAR(r["distanceKm"].get<double>(), rows.back().z * 0.01 / 15.0, 0.01);
+    for (const TraceRow& row : rows) EXPECT_NEAR(row.x, 1.8f, 0.3f) << "left its lane at t=" << row.t;
+}
+
+TEST_F(RaceRunTest, FreeRoamingScoresNothing) {
+    nlohmann::json r = Run("--race FreeRoaming Highway --autopilot --seconds 30");
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r["mode"], "FreeRoaming");
+    EXPECT_EQ(r["score"], 0);
+    EXPECT_EQ(r["earnedFunds"], 0);
+    EXPECT_GT(r["distanceKm"].get<double>(), 0.0);
+}
+
+TEST_F(RaceRunTest, WithoutInputTheRaceStartsAtFourSecondsAndTheCarOnlyCoasts) {
+    const std::string trace = folder / "trace.csv";
+    nlohmann::json r = Run("--race NormalDrive Highway --seconds 12 --trace " + trace);
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r["perfectStart"], false);
+    EXPECT_EQ(r["gameOver"], false);
+    std::vector<TraceRow> rows = ReadTrace(trace);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front().state, "Cinematic");
+    double racingFrom = -1.0;
+    for (const TraceRow& row : rows) {
+        EXPECT_EQ(row.accel, 0.0f) << row.t;
+        if (racingFrom < 0 && row.state == "Racing") racingFrom = row.t;
+        if (racingFrom >= 0) {
+            EXPECT_EQ(row.state, "Racing") << row.t;
+        }
+    }
+    EXPECT_NEAR(racingFrom, 4.0, 0.05);
+    // After the one-second start boost at throttle 0.3 nothing drives the car: it never gains speed again.
+    float previous = 1e9f;
+    for (const TraceRow& row : rows) {
+        if (row.t < racingFrom + 1.1) continue;
+        EXPECT_LE(row.speedKmh, previous) << row.t;
+        previous = row.speedKmh;
+    }
+}
+
+TEST_F(RaceRunTest, TheSameSeededRunGivesTheSameReport) {
+    nlohmann::json first = Run("--seed 42 --race NormalDrive HighwayNight --autopilot --seconds 40", "first");
+    nlohmann::json second = Run("--seed 42 --race NormalDrive HighwayNight --autopilot --seconds 40", "second");
+    ASSERT_TRUE(first.is_object());
+    EXPECT_EQ(first.dump(2), second.dump(2));
+}
+
+}  // namespace
