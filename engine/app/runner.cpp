@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "engine/app/run_report.h"
+#include "engine/app/script.h"
+#include "engine/input/input.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
@@ -22,11 +24,20 @@ namespace {
 // A headless run without --seconds and without a game over still ends.
 constexpr double kHeadlessSafetySeconds = 600.0;
 
+Script script;
+bool scripted = false;
+
 bool ReachedEnd(const CommandLine& cl, const GameHooks& hooks) {
     if (Application::quitRequested()) return true;
     if (cl.seconds && Time::timeAsDouble() >= *cl.seconds - 1e-9) return true;
-    if (hooks.finished && hooks.finished()) return true;
+    // A script that still has commands carries the run on past its game over.
+    if (hooks.finished && hooks.finished() && !(scripted && !script.Finished())) return true;
     return false;
+}
+
+void StepFrame(double dt) {
+    if (scripted) script.Update(Time::realtimeAsDouble());
+    Runtime::Step(dt);
 }
 
 void FinishRun(const CommandLine& cl, const GameHooks& hooks) {
@@ -47,7 +58,7 @@ void FinishRun(const CommandLine& cl, const GameHooks& hooks) {
 void RunHeadless(const CommandLine& cl, const GameHooks& hooks) {
     const double dt = 1.0 / cl.fps;
     while (!ReachedEnd(cl, hooks)) {
-        Runtime::Step(dt);
+        StepFrame(dt);
         if (Time::realtimeAsDouble() >= kHeadlessSafetySeconds && !cl.seconds) {
             Log::Warning("Headless run stopped after 600 s without --seconds");
             break;
@@ -60,6 +71,7 @@ bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& err
     WindowEvents events;
     events.quit = [] { Application::Quit(); };
     events.pause = [](bool paused) { Runtime::BroadcastApplicationPause(paused); };
+    script.screenshot = [](const std::string& file, std::string& error) { return Window::SaveScreenshot(file, error); };
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!ReachedEnd(cl, hooks)) {
@@ -67,7 +79,7 @@ bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& err
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
-        Runtime::Step(dt);
+        StepFrame(dt);
         if (!cl.screenshotFile.empty() && cl.seconds && Time::timeAsDouble() >= *cl.seconds - 1e-9) {
             std::string shotError;
             if (!Window::SaveScreenshot(cl.screenshotFile, shotError)) Log::Error(shotError);
@@ -99,6 +111,12 @@ int RunMain(int argc, const char* const* argv, const GameHooks& hooks) {
     Random::Global().Seed(cl.seed);
     RunReport::Clear();
 
+    Runtime::SetInputHook(Input::BeginFrame);
+    scripted = !cl.scriptFile.empty();
+    if (scripted && !script.Load(cl.scriptFile, error)) {
+        std::fprintf(stderr, "korvane-drive: %s\n", error.c_str());
+        return 2;
+    }
     if (hooks.start && !hooks.start(cl, error)) {
         std::fprintf(stderr, "korvane-drive: %s\n", error.c_str());
         Runtime::Shutdown();
@@ -117,6 +135,10 @@ int RunMain(int argc, const char* const* argv, const GameHooks& hooks) {
     }
     FinishRun(cl, hooks);
     int status = 0;
+    if (scripted && script.Failures() > 0) {
+        std::fprintf(stderr, "korvane-drive: %d script check(s) failed\n", script.Failures());
+        status = 1;
+    }
     if (!cl.reportFile.empty() && !RunReport::Write(cl.reportFile, error)) {
         std::fprintf(stderr, "korvane-drive: could not write the report: %s\n", error.c_str());
         status = 1;

@@ -7,10 +7,45 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 
 namespace Engine {
 namespace {
 SDL_Window* window = nullptr;
+
+KeyCode FromSdl(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_DOWN: return KeyCode::Down;
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_w: return KeyCode::W;
+        case SDLK_a: return KeyCode::A;
+        case SDLK_s: return KeyCode::S;
+        case SDLK_d: return KeyCode::D;
+        case SDLK_q: return KeyCode::Q;
+        case SDLK_e: return KeyCode::E;
+        case SDLK_r: return KeyCode::R;
+        case SDLK_f: return KeyCode::F;
+        case SDLK_g: return KeyCode::G;
+        case SDLK_p: return KeyCode::P;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_RETURN: return KeyCode::Return;
+        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_RSHIFT: return KeyCode::RightShift;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_1: return KeyCode::Alpha1;
+        case SDLK_2: return KeyCode::Alpha2;
+        case SDLK_3: return KeyCode::Alpha3;
+        case SDLK_4: return KeyCode::Alpha4;
+        case SDLK_5: return KeyCode::Alpha5;
+        case SDLK_6: return KeyCode::Alpha6;
+        case SDLK_7: return KeyCode::Alpha7;
+        default: return KeyCode::None;
+    }
+}
 SDL_GLContext context = nullptr;
 bool paused = false;
 
@@ -85,6 +120,10 @@ void Window::PumpEvents(const WindowEvents& events) {
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
+                if (!e.key.repeat) Input::PressKey(FromSdl(e.key.keysym.sym));
+                break;
+            case SDL_KEYUP:
+                Input::ReleaseKey(FromSdl(e.key.keysym.sym));
                 break;
             default:
                 break;

@@ -1,0 +1,73 @@
+#include "engine/input/input.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
+#include <utility>
+
+namespace Engine {
+namespace {
+
+constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
+
+struct State {
+    std::array<bool, kKeys> held{};      // state seen by game code this frame
+    std::array<bool, kKeys> previous{};  // state of the frame before
+    std::array<bool, kKeys> pending{};   // latest state from the event sources
+    std::array<bool, kKeys> tapped{};    // pressed and released between two frames: still counts once
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+size_t Index(KeyCode k) { return static_cast<size_t>(k); }
+
+}  // namespace
+
+bool Input::GetKey(KeyCode key) { return S().held[Index(key)]; }
+bool Input::GetKeyDown(KeyCode key) { return S().held[Index(key)] && !S().previous[Index(key)]; }
+bool Input::GetKeyUp(KeyCode key) { return !S().held[Index(key)] && S().previous[Index(key)]; }
+bool Input::anyKey() { return std::any_of(S().held.begin() + 1, S().held.end(), [](bool b) { return b; }); }
+
+void Input::PressKey(KeyCode key) {
+    S().pending[Index(key)] = true;
+    S().tapped[Index(key)] = true;
+}
+
+void Input::ReleaseKey(KeyCode key) { S().pending[Index(key)] = false; }
+
+void Input::BeginFrame() {
+    State& s = S();
+    s.previous = s.held;
+    for (size_t i = 0; i < kKeys; ++i) {
+        // A tap that started and ended between frames still shows as held for one frame.
+        s.held[i] = s.pending[i] || (s.tapped[i] && !s.previous[i]);
+        s.tapped[i] = false;
+    }
+    s.held[0] = false;
+}
+
+void Input::Reset() { S() = State{}; }
+
+KeyCode Input::KeyFromName(std::string_view name) {
+    std::string n(name);
+    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    static const std::pair<const char*, KeyCode> names[] = {
+        {"up", KeyCode::Up},         {"down", KeyCode::Down},       {"left", KeyCode::Left},     {"right", KeyCode::Right},
+        {"w", KeyCode::W},           {"a", KeyCode::A},             {"s", KeyCode::S},           {"d", KeyCode::D},
+        {"q", KeyCode::Q},           {"e", KeyCode::E},             {"r", KeyCode::R},           {"f", KeyCode::F},
+        {"g", KeyCode::G},           {"p", KeyCode::P},             {"space", KeyCode::Space},   {"return", KeyCode::Return},
+        {"enter", KeyCode::Return},  {"escape", KeyCode::Escape},   {"lshift", KeyCode::LeftShift},
+        {"rshift", KeyCode::RightShift}, {"tab", KeyCode::Tab},     {"backspace", KeyCode::Backspace},
+        {"1", KeyCode::Alpha1},      {"2", KeyCode::Alpha2},        {"3", KeyCode::Alpha3},      {"4", KeyCode::Alpha4},
+        {"5", KeyCode::Alpha5},      {"6", KeyCode::Alpha6},        {"7", KeyCode::Alpha7},
+    };
+    for (auto& [k, v] : names)
+        if (n == k) return v;
+    return KeyCode::None;
+}
+
+}  // namespace Engine

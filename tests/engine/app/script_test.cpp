@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "../core/core_test_support.h"
+#include "engine/app/script.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+
+using namespace Engine;
+
+namespace {
+
+class ScriptTest : public EngineTest::SceneFixture {
+public:
+    // One frame as the runner does it: script, then the frame.
+    void Frame(Script& s) {
+        s.Update(Time::realtimeAsDouble());
+        Runtime::Step(1.0 / 30);
+    }
+};
+
+}  // namespace
+
+TEST_F(ScriptTest, ParseErrorsNameTheLine) {
+    struct Case {
+        const char* source;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"wait x", "line 1: wait needs a number of seconds"},
+        {"# fine\n\nfly away", "line 3: unknown command 'fly'"},
+        {"key f13", "line 1: unknown key 'f13'"},
+        {"hold A/B", "line 1: hold needs a path and a number of seconds"},
+        {"click A/B extra", "line 1: unexpected 'extra'"},
+    };
+    for (const auto& c : cases) {
+        Script s;
+        std::string error;
+        EXPECT_FALSE(s.Parse(c.source, error)) << c.source;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST_F(ScriptTest, ClicksWaitsHoldsAndChecksText) {
+    Runtime::SetInputHook(Input::BeginFrame);
+    GameObject* canvas = GameObject::Create("Canvas");
+    GameObject* play = GameObject::Create("Play");
+    play->SetParent(canvas);
+    auto* button = play->AddComponent<Button>();
+    int clicks = 0, downs = 0, ups = 0;
+    button->onClick.Subscribe([&] { ++clicks; });
+    button->onPointerDown.Subscribe([&] { ++downs; });
+    button->onPointerUp.Subscribe([&] { ++ups; });
+    GameObject* label = GameObject::Create("Label");
+    label->SetParent(canvas);
+    label->AddComponent<Text>()->text = "Score 120";
+
+    Script s;
+    std::string error;
+    ASSERT_TRUE(s.Parse("click Canvas/Play\nwait 1\nhold Canvas/Play 0.5\nwait 0.6\nexpect Canvas/Label Score 12\nkey space\n"
+                        "expect Canvas/Label 999\nclick Canvas/Nothing",
+                        error))
+        << error;
+    Log::ClearErrors();
+    Frame(s);
+    EXPECT_EQ(clicks, 1);
+    for (int i = 0; i < 30; ++i) Frame(s);  // the wait
+    EXPECT_TRUE(button->IsPressed());
+    for (int i = 0; i < 16; ++i) Frame(s);
+    EXPECT_FALSE(button->IsPressed());
+    EXPECT_EQ(downs, 2);
+    EXPECT_EQ(ups, 2);
+    EXPECT_EQ(clicks, 1) << "a hold is not a click";
+    bool sawSpace = false;
+    for (int i = 0; i < 5; ++i) {
+        Frame(s);
+        sawSpace = sawSpace || Input::GetKey(KeyCode::Space);
+    }
+    EXPECT_TRUE(sawSpace);
+    EXPECT_TRUE(s.Finished());
+    EXPECT_EQ(s.Failures(), 2) << "the 999 text and the missing button";
+    Log::ClearErrors();
+}
+
+TEST_F(ScriptTest, ButtonsThatCannotBePressedStayUnpressed) {
+    auto* b = GameObject::Create("B")->AddComponent<Button>();
+    int clicks = 0;
+    b->onClick.Subscribe([&] { ++clicks; });
+    b->interactable = false;
+    b->Click();
+    b->interactable = true;
+    b->gameObject()->SetActive(false);
+    b->Click();
+    EXPECT_EQ(clicks, 0);
+    b->gameObject()->SetActive(true);
+    b->PointerDown();
+    b->gameObject()->SetActive(false);
+    EXPECT_FALSE(b->IsPressed()) << "going away lets go";
+}
