@@ -62,11 +62,11 @@ private:
     bool dirty_ = false;
     bool shapeDirty_ = false;
     int worldIndex_ = -1;
-    Rigidbody* rigidbody_ = nullptr;    // the body resolved at the last sync
+    Rigidbody* rigidbody_ = nullptr;  // the body resolved at the last sync
     // Where the object hung when it was resolved; compared only, since reparenting has no notification.
     const GameObject* resolvedParent_ = nullptr;
     const GameObject* resolvedRoot_ = nullptr;
-    bool inCompound_ = false;           // our shape is a child of rigidbody_'s shape
+    bool inCompound_ = false;  // our shape is a child of rigidbody_'s shape
     std::unique_ptr<btCollisionShape> shape_;
     Vector3 shapeScale_{};
     std::unique_ptr<btCollisionObject> object_;  // own volume: static geometry, triggers, concave meshes on bodies

@@ -60,8 +60,8 @@ void ContactTracker::Collect(btDispatcher& dispatcher) {
                 pair.a = SideOf(a);
                 pair.b = SideOf(b);
                 pair.trigger = trigger;
-                pair.relativeVelocity = PhysicsWorld::PreStepVelocity(PhysicsWorld::BodyOf(a)) -
-                                        PhysicsWorld::PreStepVelocity(PhysicsWorld::BodyOf(b));
+                pair.relativeVelocity =
+                    PhysicsWorld::PreStepVelocity(PhysicsWorld::BodyOf(a)) - PhysicsWorld::PreStepVelocity(PhysicsWorld::BodyOf(b));
             }
             // Bullet's normal lies on body1 and points at body0.
             Vector3 normal = FromBt(pt.m_normalWorldOnB);

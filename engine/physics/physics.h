@@ -44,13 +44,12 @@ public:
     // Pushes transforms moved by code into the world now (queries and steps do this themselves).
     static void SyncTransforms();
 
-    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = kInfinity,
-                        int layerMask = kAllLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = kInfinity, int layerMask = kAllLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = kInfinity, int layerMask = kAllLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     // Every collider along the ray, nearest first.
-    static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = kInfinity,
-                                              int layerMask = kAllLayers,
+    static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = kInfinity, int layerMask = kAllLayers,
                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
     // Sweeps report colliders the shape already overlaps at its start with distance 0, the origin as
@@ -65,23 +64,22 @@ public:
                                                  int layerMask = kAllLayers,
                                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     static bool BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, RaycastHit& hit,
-                        Quaternion orientation = Quaternion::identity(), float maxDistance = kInfinity,
-                        int layerMask = kAllLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+                        Quaternion orientation = Quaternion::identity(), float maxDistance = kInfinity, int layerMask = kAllLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     static int BoxCastNonAlloc(Vector3 center, Vector3 halfExtents, Vector3 direction, RaycastHit* results, int maxResults,
-                               Quaternion orientation = Quaternion::identity(), float maxDistance = kInfinity,
-                               int layerMask = kAllLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+                               Quaternion orientation = Quaternion::identity(), float maxDistance = kInfinity, int layerMask = kAllLayers,
+                               QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
     // Colliders overlapping the volume, each once, in no particular order.
     static int OverlapBoxNonAlloc(Vector3 center, Vector3 halfExtents, Collider** results, int maxResults,
                                   Quaternion orientation = Quaternion::identity(), int layerMask = kAllLayers,
                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
-    static std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents,
-                                             Quaternion orientation = Quaternion::identity(), int layerMask = kAllLayers,
+    static std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation = Quaternion::identity(),
+                                             int layerMask = kAllLayers,
                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     static std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask = kAllLayers,
                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
-    static int OverlapSphereNonAlloc(Vector3 center, float radius, Collider** results, int maxResults,
-                                     int layerMask = kAllLayers,
+    static int OverlapSphereNonAlloc(Vector3 center, float radius, Collider** results, int maxResults, int layerMask = kAllLayers,
                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
     static PhysicsStats GetStats();

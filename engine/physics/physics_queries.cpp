@@ -70,7 +70,8 @@ public:
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         Collider* c = PhysicsWorld::ColliderOf(r.m_collisionObject, ChildIndex(r.m_localShapeInfo));
         if (!filter_.Accepts(c)) return m_closestHitFraction;
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal =
+            normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         hits_.Add(c, r.m_hitFraction * length_, FromBt(from_.lerp(to_, r.m_hitFraction)), FromBt(normal));
         m_collisionObject = r.m_collisionObject;
         if (nearestOnly_) m_closestHitFraction = r.m_hitFraction;
@@ -95,7 +96,8 @@ public:
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         Collider* c = PhysicsWorld::ColliderOf(r.m_hitCollisionObject, ChildIndex(r.m_localShapeInfo));
         if (!filter_.Accepts(c)) return m_closestHitFraction;
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal =
+            normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // Despite its name the hit point is in world space.
         hits_.Add(c, r.m_hitFraction * length_, FromBt(r.m_hitPointLocal), FromBt(normal));
         if (nearestOnly_) m_closestHitFraction = r.m_hitFraction;
@@ -182,7 +184,8 @@ std::vector<RaycastHit> Sweep(btConvexShape& shape, Vector3 origin, Quaternion r
 btSphereShape QuerySphere(float radius) { return btSphereShape(std::max(std::abs(radius), 1e-4f)); }
 
 btBoxShape QueryBox(Vector3 halfExtents) {
-    btVector3 e(std::max(std::abs(halfExtents.x), 1e-4f), std::max(std::abs(halfExtents.y), 1e-4f), std::max(std::abs(halfExtents.z), 1e-4f));
+    btVector3 e(std::max(std::abs(halfExtents.x), 1e-4f), std::max(std::abs(halfExtents.y), 1e-4f),
+                std::max(std::abs(halfExtents.z), 1e-4f));
     btBoxShape box(e);
     box.setMargin(std::min(0.04f, e[e.minAxis()] * 0.5f));
     return box;
@@ -229,8 +232,8 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
     return First(Sweep(sphere, origin, Quaternion::identity(), direction, maxDistance, Filter(layerMask, triggers), true), hit);
 }
 
-int Physics::SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction, RaycastHit* results, int maxResults,
-                                float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+int Physics::SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction, RaycastHit* results, int maxResults, float maxDistance,
+                                int layerMask, QueryTriggerInteraction triggers) {
     return CopyOut(SphereCastAll(origin, radius, direction, maxDistance, layerMask, triggers), results, maxResults);
 }
 
@@ -240,8 +243,8 @@ std::vector<RaycastHit> Physics::SphereCastAll(Vector3 origin, float radius, Vec
     return Sweep(sphere, origin, Quaternion::identity(), direction, maxDistance, Filter(layerMask, triggers), false);
 }
 
-bool Physics::BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, RaycastHit& hit, Quaternion orientation,
-                      float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, RaycastHit& hit, Quaternion orientation, float maxDistance,
+                      int layerMask, QueryTriggerInteraction triggers) {
     btBoxShape box = QueryBox(halfExtents);
     return First(Sweep(box, center, orientation, direction, maxDistance, Filter(layerMask, triggers), true), hit);
 }

@@ -13,7 +13,7 @@
 namespace Engine::detail {
 namespace {
 
-// A plain pointer on purpose: components may outlive static destructors at exit, and must then find no world.
+// Deliberately not a static owner: objects freed by static destructors at exit must still find a live world.
 PhysicsWorld* instance = nullptr;
 
 enum ObjectKind : int { kKindBody = 1, kKindCollider = 2 };
@@ -21,10 +21,8 @@ enum ObjectKind : int { kKindBody = 1, kKindCollider = 2 };
 constexpr float kFriction = 0.6f;
 constexpr int kAll = btBroadphaseProxy::AllFilter;
 
-// Materials combine by average, as the game's tuning assumes.
-btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
-    return (a->getFriction() + b->getFriction()) * 0.5f;
-}
+// Surfaces combine by average, the rule the game's tuning was made with.
+btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) { return (a->getFriction() + b->getFriction()) * 0.5f; }
 btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
     return (a->getRestitution() + b->getRestitution()) * 0.5f;
 }
@@ -41,8 +39,7 @@ Component* OwnerOf(const btCollisionObject* object) { return static_cast<Compone
 // The sweep of a fast compound body: skips itself, triggers, ignored pairs and contacts it moves away from.
 class CcdSweep final : public btCollisionWorld::ClosestConvexResultCallback {
 public:
-    CcdSweep(const btRigidBody* self, const btVector3& from, const btVector3& to)
-        : ClosestConvexResultCallback(from, to), self_(self) {
+    CcdSweep(const btRigidBody* self, const btVector3& from, const btVector3& to) : ClosestConvexResultCallback(from, to), self_(self) {
         m_collisionFilterGroup = self->getBroadphaseHandle()->m_collisionFilterGroup;
         m_collisionFilterMask = self->getBroadphaseHandle()->m_collisionFilterMask;
     }
@@ -52,7 +49,8 @@ public:
         return PhysicsWorld::MayCollide(self_, other);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal =
+            normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (normal.dot(m_convexToWorld - m_convexFromWorld) >= 0) return 1;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
@@ -236,7 +234,7 @@ void PhysicsWorld::Sync(unsigned layerMask) {
     for (Collider* c : colliders_) {
         const GameObject* go = c->gameObject();
         if (!InMask(layerMask, go->layer())) continue;
-        (void)go;
+        if (go->parent() != c->resolvedParent_ || RootOf(go) != c->resolvedRoot_) ResolveCollider(c);
         Vector3 scale = c->transform()->lossyScale();
         if (c->shapeDirty_ || scale != c->shapeScale_) RebuildShape(c, scale);
     }
@@ -406,8 +404,7 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
     compound->recalculateLocalAabb();
     // One collider centred on the body is used as it is: cheaper, and Bullet's continuous detection
     // only handles convex body shapes.
-    bool direct = placed.size() == 1 && (placed[0].position - com).SqrMagnitude() < 1e-12f &&
-                  std::abs(placed[0].rotation.w) > 1.0f - 1e-7f;
+    bool direct = placed.size() == 1 && (placed[0].position - com).SqrMagnitude() < 1e-12f && std::abs(placed[0].rotation.w) > 1.0f - 1e-7f;
     body->setCollisionShape(direct ? placed[0].shape : static_cast<btCollisionShape*>(compound));
     if (placed.empty()) {
         rb->minHalfExtent_ = 0.5f;

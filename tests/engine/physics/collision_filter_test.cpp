@@ -1,3 +1,5 @@
+#include <string>
+
 #include "tests/engine/physics/physics_test_support.h"
 
 namespace Engine::PhysicsTest {

@@ -1,4 +1,4 @@
-#include <cmath>
+#include <string>
 
 #include "tests/engine/physics/physics_test_support.h"
 
@@ -159,24 +159,6 @@ TEST_F(ContactTest, CallbacksMayDestroyAndDeactivateWhileEventsAreDelivered) {
     EXPECT_FALSE(groundAlive) << "destroyed at the end of the frame";
     Step(5);
     for (Wrecker* w : wreckers) EXPECT_EQ(w->hits, 1);
-}
-
-TEST_F(ContactTest, InstantiatedBodyIsAFreshCopy) {
-    GameObject* prefab = GameObject::CreateTemplate("Crate");
-    prefab->AddComponent<BoxCollider>();
-    Rigidbody* original = prefab->AddComponent<Rigidbody>();
-    original->SetMass(3);
-    original->SetConstraints(RigidbodyConstraints::FreezeRotation);
-
-    GameObject* copy = Instantiate(prefab, Vector3{0, 10, 0}, Quaternion::identity());
-    Rigidbody* body = copy->GetComponent<Rigidbody>();
-    ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->mass(), 3.0f);
-    EXPECT_EQ(body->constraints(), RigidbodyConstraints::FreezeRotation);
-    Step(25);
-    EXPECT_LT(copy->transform()->position().y, 9.0f);
-    EXPECT_EQ(prefab->transform()->position().y, 0.0f) << "the template never joins the world";
-    EXPECT_EQ(Physics::GetStats().bodies, 1);
 }
 
 }  // namespace

@@ -43,7 +43,10 @@ const QueryCase kQueries[] = {
          Collider* found[4];
          return Physics::OverlapBoxNonAlloc({0, 0, 10}, {1, 1, 1}, found, 4, Quaternion::identity(), mask) == 1;
      }},
-    {"OverlapSphere", [](int mask) { return Physics::OverlapSphere({0, 0, 10}, 1.0f, mask).size() == 1; }},
+    {"OverlapSphere",
+     [](int mask) {
+         return Physics::OverlapSphere({0, 0, 10}, 1.0f, mask).size() == 1;
+     }},
 };
 
 TEST_F(QueryTest, QueriesSeeOnlyTheMaskedLayers) {
@@ -168,7 +171,6 @@ TEST_F(QueryTest, ScaledCollidersQueryAtTheirScaledSize) {
     EXPECT_NEAR(b.center.z, 10.0f, 1e-3f);
 }
 
-
 TEST_F(QueryTest, EveryColliderShapeIsHitAtItsSurface) {
     struct ShapeCase {
         const char* name;
@@ -176,7 +178,11 @@ TEST_F(QueryTest, EveryColliderShapeIsHitAtItsSurface) {
         float distance;  // along +z from the origin to a shape centred at z = 10
     };
     const ShapeCase cases[] = {
-        {"box", [](GameObject* g) { g->AddComponent<BoxCollider>()->SetSize({1, 1, 3}); }, 8.5f},
+        {"box",
+         [](GameObject* g) {
+             g->AddComponent<BoxCollider>()->SetSize({1, 1, 3});
+         },
+         8.5f},
         {"sphere", [](GameObject* g) { g->AddComponent<SphereCollider>()->SetRadius(2); }, 8.0f},
         {"capsule along z",
          [](GameObject* g) {
@@ -186,12 +192,17 @@ TEST_F(QueryTest, EveryColliderShapeIsHitAtItsSurface) {
          },
          8.0f},
         {"capsule along y", [](GameObject* g) { g->AddComponent<CapsuleCollider>()->SetHeight(4); }, 9.5f},
-        {"centred box", [](GameObject* g) {
+        {"centred box",
+         [](GameObject* g) {
              auto* c = g->AddComponent<BoxCollider>();
              c->SetCenter({0, 0, -1});
-         }, 8.5f},
+         },
+         8.5f},
         {"triangle wall",
-         [](GameObject* g) { g->AddComponent<MeshCollider>()->SetMesh({{-1, -1, -1}, {1, -1, -1}, {0, 1, -1}}, {0, 1, 2}); }, 9.0f},
+         [](GameObject* g) {
+             g->AddComponent<MeshCollider>()->SetMesh({{-1, -1, -1}, {1, -1, -1}, {0, 1, -1}}, {0, 1, 2});
+         },
+         9.0f},
         {"convex hull",
          [](GameObject* g) {
              auto* c = g->AddComponent<MeshCollider>();

@@ -2,10 +2,10 @@
 // and a behaviour that records the contact callbacks it receives.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -65,7 +65,9 @@ private:
         if (!c.contacts.empty()) e.firstNormal = c.contacts.front().normal;
         entries.push_back(e);
     }
-    void RecordTrigger(const char* what, Collider* other) { entries.push_back({what, other ? other->gameObject()->name() : "-", {}, {}, {}, 0}); }
+    void RecordTrigger(const char* what, Collider* other) {
+        entries.push_back({what, other ? other->gameObject()->name() : "-", {}, {}, {}, 0});
+    }
 };
 
 class PhysicsFixture : public ::testing::Test {

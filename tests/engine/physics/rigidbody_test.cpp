@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "tests/engine/physics/physics_test_support.h"
 
 namespace Engine::PhysicsTest {
@@ -229,6 +227,24 @@ TEST_F(RigidbodyTest, SleepingBodyWakesWhenPushed) {
     EXPECT_FALSE(box->IsSleeping());
     Step();
     EXPECT_GT(box->position().z, 0.1f);
+}
+
+TEST_F(RigidbodyTest, InstantiatedBodyIsAFreshCopy) {
+    GameObject* prefab = GameObject::CreateTemplate("Crate");
+    prefab->AddComponent<BoxCollider>();
+    Rigidbody* original = prefab->AddComponent<Rigidbody>();
+    original->SetMass(3);
+    original->SetConstraints(RigidbodyConstraints::FreezeRotation);
+
+    GameObject* copy = Instantiate(prefab, Vector3{0, 10, 0}, Quaternion::identity());
+    Rigidbody* body = copy->GetComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->mass(), 3.0f);
+    EXPECT_EQ(body->constraints(), RigidbodyConstraints::FreezeRotation);
+    Step(25);
+    EXPECT_LT(copy->transform()->position().y, 9.0f);
+    EXPECT_EQ(prefab->transform()->position().y, 0.0f) << "the template never joins the world";
+    EXPECT_EQ(Physics::GetStats().bodies, 1);
 }
 
 }  // namespace
