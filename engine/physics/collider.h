@@ -7,7 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
-#include "engine/physics/bounds.h"
+#include "engine/math/bounds.h"
 
 class btCollisionShape;
 class btCollisionObject;

@@ -8,7 +8,7 @@
 
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
-#include "engine/physics/bounds.h"
+#include "engine/math/bounds.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"

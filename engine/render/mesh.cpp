@@ -30,7 +30,7 @@ void Mesh::RecalculateBounds() {
         lo = Vector3::Min(lo, v);
         hi = Vector3::Max(hi, v);
     }
-    bounds_ = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    bounds_.SetMinMax(lo, hi);
 }
 
 void Mesh::Clear() {

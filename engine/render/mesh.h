@@ -5,17 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/bounds.h"
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
 
 namespace Engine {
-
-struct Bounds3 {
-    Vector3 center;
-    Vector3 extents;  // half size
-    Vector3 min() const { return center - extents; }
-    Vector3 max() const { return center + extents; }
-};
 
 class Mesh {
 public:
@@ -29,14 +23,14 @@ public:
     // Smooth normals: each vertex gets the area-weighted sum of its triangles' normals.
     void RecalculateNormals();
     void RecalculateBounds();
-    const Bounds3& bounds() const { return bounds_; }
+    const Bounds& bounds() const { return bounds_; }
     void Clear();
     // Bumped by every change the renderer must re-upload.
     uint64_t version() const { return version_; }
     void MarkChanged() { ++version_; }
 
 private:
-    Bounds3 bounds_{};
+    Bounds bounds_{};
     uint64_t version_ = 1;
 };
 

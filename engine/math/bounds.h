@@ -1,4 +1,4 @@
-// Axis-aligned box in world space, as colliders report their extent.
+// Axis-aligned box: the extent of colliders in the world and of meshes in their own space.
 #pragma once
 
 #include "engine/math/vector.h"
