@@ -1,6 +1,6 @@
 #include "engine/core/component.h"
+#include "engine/core/assert.h"
 
-#include <cassert>
 #include <string>
 
 #include "engine/core/coroutine.h"
@@ -49,11 +49,7 @@ void Behaviour::StopAllCoroutines() { Runtime::StopCoroutines(this); }
 void Behaviour::Invoke(std::string_view method, float delay) { InvokeRepeating(method, delay, -1.0f); }
 
 void Behaviour::InvokeRepeating(std::string_view method, float delay, float repeatRate) {
-    assert(HasInvokable(method) && "Invoke: register the method with RegisterInvokable first");
-    if (!HasInvokable(method)) {
-        Log::Error(std::string("Trying to Invoke method: ") + TypeName() + "." + std::string(method) + " couldn't be called.");
-        return;
-    }
+    ENGINE_ASSERT(HasInvokable(method), "Invoke: register the method with RegisterInvokable first");
     Runtime::ScheduleInvoke(this, std::string(method), delay, repeatRate);
 }
 

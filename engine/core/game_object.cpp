@@ -1,7 +1,7 @@
 #include "engine/core/game_object.h"
+#include "engine/core/assert.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -38,7 +38,7 @@ GameObject::~GameObject() = default;
 GameObject* GameObject::Create(std::string name) { return Create(std::move(name), DefaultScene()); }
 
 GameObject* GameObject::Create(std::string name, Scene* scene) {
-    assert(scene && "GameObject::Create: no scene is loaded; load a scene first");
+    ENGINE_ASSERT(scene, "GameObject::Create: no scene is loaded; load a scene first");
     Runtime::CallbackScope scope;
     auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* go = owned.get();
@@ -56,7 +56,7 @@ GameObject* GameObject::CreateTemplate(std::string name) {
 }
 
 void GameObject::SetLayer(int layer) {
-    assert(layer >= 0 && layer < 32 && "SetLayer: layers are 0..31");
+    ENGINE_ASSERT(layer >= 0 && layer < 32, "SetLayer: layers are 0..31");
     layer_ = layer;
 }
 
@@ -107,7 +107,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
-    assert(!dynamic_cast<Transform*>(component.get()) && "AddComponent: an object has exactly one Transform");
+    ENGINE_ASSERT(!dynamic_cast<Transform*>(component.get()), "AddComponent: an object has exactly one Transform");
     Component* c = component.get();
     c->gameObject_ = this;
     components_.push_back(std::move(component));
@@ -145,7 +145,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
     else
         owner = &Templates();
     auto it = std::find_if(owner->begin(), owner->end(), [&](auto& g) { return g.get() == this; });
-    assert(it != owner->end());
+    ENGINE_ASSERT(it != owner->end(), "an object is missing from its owner's list");
     std::unique_ptr<GameObject> self = std::move(*it);
     owner->erase(it);
     parent_ = nullptr;
@@ -161,7 +161,7 @@ void GameObject::AdoptChild(std::unique_ptr<GameObject> child, int index) {
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     Runtime::CallbackScope scope;
-    assert((!newParent || !newParent->transform_->IsChildOf(transform_)) && "SetParent: cannot parent an object under itself");
+    ENGINE_ASSERT(!newParent || !newParent->transform_->IsChildOf(transform_), "SetParent: cannot parent an object under itself");
     Vector3 pos = transform_->position();
     Quaternion rot = transform_->rotation();
     Vector3 scale = transform_->lossyScale();
@@ -257,7 +257,7 @@ void GameObject::DontDestroyOnLoad(GameObject* object) {
 
 // Friend of GameObject: builds the copy without lifecycle calls, then places and activates it.
 GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
-    assert(original && "Instantiate: the original is missing");
+    ENGINE_ASSERT(original, "Instantiate: the original is missing");
     Runtime::CallbackScope scope;
     detail::CloneContext ctx;
     detail::CurrentCloneContext() = &ctx;
@@ -278,7 +278,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
         }
     } else {
         Scene* scene = DefaultScene();
-        assert(scene && "Instantiate: no scene is loaded");
+        ENGINE_ASSERT(scene, "Instantiate: no scene is loaded");
         go->SetSceneRecursive(scene);
         scene->roots_.push_back(std::move(copy));
         go->transform()->SetLocalPosition(worldPos);

@@ -1,7 +1,7 @@
 #include "engine/core/runtime.h"
+#include "engine/core/assert.h"
 
 #include <algorithm>
-#include <cassert>
 #include <exception>
 #include <map>
 
@@ -351,7 +351,7 @@ void Runtime::DestroyNow(Object* object) {
     auto* c = dynamic_cast<Component*>(object);
     if (!c) return;
     GameObject* go = c->gameObject();
-    assert(!dynamic_cast<Transform*>(c) && "Destroy: a Transform cannot be destroyed on its own; destroy its game object");
+    ENGINE_ASSERT(!dynamic_cast<Transform*>(c), "Destroy: a Transform cannot be destroyed on its own; destroy its game object");
     if (c->IsBehaviour()) {
         auto* b = static_cast<Behaviour*>(c);
         if (b->enabledCalled_) {
@@ -369,7 +369,7 @@ void Runtime::DestroyNow(Object* object) {
 
 void Runtime::Step(double realDelta) {
     State& s = S();
-    assert(!s.inFrame && "Runtime::Step: frames do not nest");
+    ENGINE_ASSERT(!s.inFrame, "Runtime::Step: frames do not nest");
     s.inFrame = true;
 
     Time::frameCount_++;

@@ -1,7 +1,7 @@
 #include "engine/core/scene.h"
+#include "engine/core/assert.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -161,8 +161,8 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 
 void SceneManager::RegisterScene(int buildIndex, std::string name, SceneBuilder builder) {
     State& s = S();
-    assert((buildIndex < 0 || !FindReg(buildIndex)) && "RegisterScene: that build index is taken");
-    assert(!FindReg(name) && "RegisterScene: that scene name is taken");
+    ENGINE_ASSERT(buildIndex < 0 || !FindReg(buildIndex), "RegisterScene: that build index is taken");
+    ENGINE_ASSERT(!FindReg(name), "RegisterScene: that scene name is taken");
     s.registry.push_back({buildIndex, std::move(name), std::move(builder)});
 }
 

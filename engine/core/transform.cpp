@@ -1,6 +1,6 @@
 #include "engine/core/transform.h"
+#include "engine/core/assert.h"
 
-#include <cassert>
 
 #include "engine/core/game_object.h"
 
@@ -109,7 +109,7 @@ int Transform::childCount() const { return static_cast<int>(gameObject()->childr
 
 Transform* Transform::GetChild(int index) const {
     auto& ch = gameObject()->children();
-    assert(index >= 0 && index < static_cast<int>(ch.size()) && "GetChild: index out of range; check childCount()");
+    ENGINE_ASSERT(index >= 0 && index < static_cast<int>(ch.size()), "GetChild: index out of range; check childCount()");
     return ch[static_cast<size_t>(index)]->transform();
 }
 
