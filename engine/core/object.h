@@ -76,12 +76,13 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { Reset(target); }
-    Ref(const Ref& other) : token_(other.token_), ptr_(other.ptr_) { RegisterFixup(); }
+    Ref(const Ref& other) : token_(other.token_), ptr_(other.ptr_), base_(other.base_) { RegisterFixup(); }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
     Ref& operator=(const Ref& other) {
         token_ = other.token_;
         ptr_ = other.ptr_;
+        base_ = other.base_;
         return *this;
     }
     Ref& operator=(T* target) {
@@ -103,11 +104,13 @@ public:
 
     void Reset(T* target) {
         if (target) {
-            token_ = static_cast<const Object*>(target)->token();
+            base_ = static_cast<const Object*>(target);
+            token_ = base_->token();
             ptr_ = target;
         } else {
             token_.reset();
             ptr_ = nullptr;
+            base_ = nullptr;
         }
     }
 
@@ -115,16 +118,23 @@ private:
     void RegisterFixup() {
         if (auto* ctx = detail::CurrentCloneContext(); ctx && token_) ctx->fixups.push_back({this, &Ref::Remap});
     }
+    // The copy has the same dynamic type as the original, so T sits at the same offset inside it; this keeps
+    // copying a Ref free of needing T's full definition.
     static void Remap(void* self, const detail::CloneContext& ctx) {
         auto* ref = static_cast<Ref*>(self);
-        if (!ref->ptr_) return;
-        auto it = ctx.map.find(static_cast<const Object*>(ref->ptr_));
+        if (!ref->base_) return;
+        auto it = ctx.map.find(ref->base_);
         if (it == ctx.map.end()) return;
-        ref->Reset(dynamic_cast<T*>(it->second));
+        const Object* copy = it->second;
+        auto offset = reinterpret_cast<const char*>(ref->ptr_) - reinterpret_cast<const char*>(ref->base_);
+        ref->ptr_ = reinterpret_cast<T*>(const_cast<char*>(reinterpret_cast<const char*>(copy) + offset));
+        ref->base_ = copy;
+        ref->token_ = copy->token();
     }
 
     std::shared_ptr<detail::ObjectToken> token_;
     T* ptr_ = nullptr;
+    const Object* base_ = nullptr;
 };
 
 }  // namespace Engine
