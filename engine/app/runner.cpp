@@ -14,6 +14,7 @@
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/settings_store.h"
@@ -21,7 +22,8 @@
 namespace Engine {
 namespace {
 
-// A headless run without --seconds and without a game over still ends.
+// A headless run whose game time stands still (a frozen game waiting for a player) still ends:
+// 600 s of its virtual clock past the game time it was asked for.
 constexpr double kHeadlessSafetySeconds = 600.0;
 
 Script script;
@@ -59,8 +61,8 @@ void RunHeadless(const CommandLine& cl, const GameHooks& hooks) {
     const double dt = 1.0 / cl.fps;
     while (!ReachedEnd(cl, hooks)) {
         StepFrame(dt);
-        if (Time::realtimeAsDouble() >= kHeadlessSafetySeconds && !cl.seconds) {
-            Log::Warning("Headless run stopped after 600 s without --seconds");
+        if (Time::realtimeAsDouble() >= cl.seconds.value_or(0.0) + kHeadlessSafetySeconds) {
+            Log::Warning("Headless run stopped: 600 s of real time passed beyond the game time asked for");
             break;
         }
     }
@@ -68,6 +70,7 @@ void RunHeadless(const CommandLine& cl, const GameHooks& hooks) {
 
 bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& error) {
     if (!Window::Open("Korvane Drive", 1280, 720, error)) return false;
+    Renderer::Install();
     WindowEvents events;
     events.quit = [] { Application::Quit(); };
     events.pause = [](bool paused) { Runtime::BroadcastApplicationPause(paused); };
