@@ -7,6 +7,8 @@
 #include "engine/core/scene.h"
 #include "engine/storage/settings_store.h"
 #include "game/content/car_content.h"
+#include "game/content/road_content.h"
+#include "game/world/road_scriptable.h"
 #include "game/flow/persistent_services.h"
 #include "game/flow/static_data.h"
 #include "game/profile/cars_collection.h"
@@ -58,6 +60,7 @@ CarController* ShowroomCar(std::string& error) {
 bool LaunchRace(GameMode mode, RoadType road, std::string& error) {
     Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Dummy));
     BuildCarContent();
+    BuildRoadContent();
     CreateMonoStaticData();
     CreatePersistentServices();
     if (std::string profileError; !LoadProfileAndCatalogue(profileError)) {
@@ -65,15 +68,22 @@ bool LaunchRace(GameMode mode, RoadType road, std::string& error) {
             error = profileError;
             return false;
         }
-        // The profile is loaded in memory; the race can go on with it.
-        Engine::Log::Error(profileError);
+        // The profile is loaded in memory (its error is logged already); the race can go on with it.
     }
 
     StaticData::SetCurrentGameMode(mode);
     StaticData::SetCurrentRoad(road);
-    StaticData::TerrainType = TerrainForRoad(road);
-    StaticData::SetRoadConfig(nullptr);
-    StaticData::SetRoadSetup(nullptr);
+    // As the road picker does; without road data the race runs on the fallback folders.
+    if (auto picked = FindRoad(road)) {
+        StaticData::SetRoadConfig(picked->Config());
+        StaticData::SetRoadSetup(picked->Setup());
+        StaticData::TerrainType = picked->TerrainType();
+        StaticData::SetCurrentEnvironment(picked->TerrainType());
+    } else {
+        StaticData::SetRoadConfig(nullptr);
+        StaticData::SetRoadSetup(nullptr);
+        StaticData::TerrainType = TerrainForRoad(road);
+    }
 
     if (!ShowroomCar(error)) return false;
     Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Game));

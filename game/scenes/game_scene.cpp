@@ -3,10 +3,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "game/cameras/race_camera_rig.h"
+#include "game/content/road_content.h"
 #include "game/flow/gameplay_controller.h"
 #include "game/hud/gameplay_input.h"
 #include "game/hud/gameplay_interface.h"
 #include "game/hud/info_labels_controller.h"
+#include "game/scenes/tutorial_panels.h"
 #include "game/scoring/driving_tricks_controller.h"
 #include "game/scoring/score_controller.h"
 #include "game/scoring/time_attack_controller.h"
@@ -47,6 +49,7 @@ void BuildGameScene(Engine::Scene& scene) {
     // At the origin facing +z: the respawn's backward box sweep starts here.
     auto* race = AddObject<GameplayController>(scene, "GameplayController");
     race->userInterface = BuildInterface(scene);
+    BuildTutorial(scene, race->userInterface.Get());
 
     AddObject<ScoreController>(scene, "ScoreController");
     AddObject<TimeAttackController>(scene, "TimeAttackController");
@@ -54,7 +57,7 @@ void BuildGameScene(Engine::Scene& scene) {
 
     AddObject<AICarsController>(scene, "AICarsController");
     AddObject<TerrainGenerator>(scene, "TerrainGenerator");
-    AddObject<RoadGenerator>(scene, "RoadGenerator");
+    AddRoadToGameScene(scene);
 
     BuildRaceCameraRig(scene);
 }

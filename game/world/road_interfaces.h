@@ -1,16 +1,16 @@
 // The selected road as race readers see it: the segment set and the setup (traffic timing and fog).
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "engine/math/color.h"
-
-namespace Engine {
-class GameObject;
-}
+#include "game/shared/game_types.h"
 
 namespace Korvane {
 
+// Times in seconds, distances in metres along the road.
 class IRoadSetup {
 public:
     virtual ~IRoadSetup() = default;
@@ -39,7 +39,17 @@ class IRoadConfig {
 public:
     virtual ~IRoadConfig() = default;
     // Segment templates; each carries a RoadSegment.
-    virtual const std::vector<Engine::GameObject*>& Templates() const = 0;
+    virtual const std::vector<Engine::Ref<Engine::GameObject>>& Templates() const = 0;
+};
+
+// A road the player can pick: its identity, scenery, traffic timing and fog, and its pieces.
+class IRoad {
+public:
+    virtual ~IRoad() = default;
+    virtual RoadType Id() const = 0;
+    virtual Korvane::TerrainType TerrainType() const = 0;
+    virtual std::shared_ptr<const IRoadSetup> Setup() const = 0;
+    virtual std::shared_ptr<const IRoadConfig> Config() const = 0;
 };
 
 }  // namespace Korvane

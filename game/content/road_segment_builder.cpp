@@ -1,0 +1,267 @@
+#include "game/content/road_segment_builder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/content/road_meshes.h"
+#include "game/flow/static_data.h"
+#include "game/world/road_segment.h"
+
+namespace Korvane {
+
+namespace {
+
+using RoadMeshes::Edge;
+
+constexpr float kMarkingWidth = 0.15f;
+constexpr float kMarkingHeight = 0.01f;
+constexpr float kPatchHeight = 0.005f;
+// Edge lines sit this far inside the asphalt's edge.
+constexpr float kEdgeLineInset = 0.35f;
+constexpr float kDoubleLineGap = 0.12f;
+constexpr float kDashPeriod = 5.0f;
+constexpr float kDashLength = 2.5f;
+constexpr float kGravelDrop = 0.02f;
+constexpr float kKerbHeight = 0.15f;
+constexpr float kRailBottom = 0.5f;
+constexpr float kRailTop = 0.8f;
+constexpr float kRailThickness = 0.06f;
+constexpr float kPostSize = 0.12f;
+constexpr float kPostHeight = 0.8f;
+constexpr int kTaperSlices = 10;
+constexpr float kColliderTop = 0.0f;
+constexpr float kColliderThickness = 0.5f;
+
+std::shared_ptr<Engine::Material> MakeMaterial(const std::string& name, Engine::Color color, float smoothness,
+                                               bool glowing = false) {
+    auto material = std::make_shared<Engine::Material>();
+    material->name = name;
+    material->color = color;
+    material->smoothness = smoothness;
+    if (glowing) {
+        material->shader = Engine::ShaderKind::Emissive;
+        material->emission = color * 0.5f;
+    }
+    return material;
+}
+
+int Digit(const std::string& socket, size_t index) {
+    if (socket.size() <= index || !std::isdigit(static_cast<unsigned char>(socket[index]))) return 0;
+    return socket[index] - '0';
+}
+
+Engine::GameObject* AddPart(Engine::GameObject* parent, const std::string& name, Engine::Mesh&& mesh,
+                            const std::shared_ptr<Engine::Material>& material, bool castShadows = false) {
+    Engine::GameObject* part = Engine::GameObject::CreateTemplate(name);
+    part->SetParent(parent, false);
+    part->AddComponent<Engine::MeshFilter>()->mesh = RoadMeshes::Finish(std::move(mesh), parent->name() + " " + name);
+    auto* renderer = part->AddComponent<Engine::MeshRenderer>();
+    renderer->materials = {material};
+    renderer->castShadows = castShadows;
+    return part;
+}
+
+Edge Shifted(const Edge& edge, float dx) {
+    return [edge, dx](float z) { return edge(z) + dx; };
+}
+
+Edge Constant(float x) {
+    return [x](float) { return x; };
+}
+
+// A line of paint centred on `centre`, solid or cut into dashes, between z0 and z1.
+void AddLine(Engine::Mesh& mesh, const Edge& centre, float z0, float z1, bool dashed, int slices) {
+    const Edge left = Shifted(centre, -kMarkingWidth * 0.5f);
+    const Edge right = Shifted(centre, kMarkingWidth * 0.5f);
+    if (!dashed) {
+        RoadMeshes::AddStrip(mesh, left, right, kMarkingHeight, z0, z1, slices);
+        return;
+    }
+    // Dashes keep to a world-wide period, so they run on across pieces of any multiple-of-5 length.
+    for (float start = std::floor(z0 / kDashPeriod) * kDashPeriod; start < z1; start += kDashPeriod) {
+        const float a = std::max(start, z0);
+        const float b = std::min(start + kDashLength, z1);
+        if (b - a > 0.05f) RoadMeshes::AddStrip(mesh, left, right, kMarkingHeight, a, b, 1);
+    }
+}
+
+struct Layout {
+    int same0, same1, oncoming0, oncoming1;
+    float length;
+    int slices;
+    Edge right, left;  // outer edges of the asphalt
+};
+
+Layout MakeLayout(const RoadPiece& piece) {
+    Layout l{};
+    l.same0 = SameDirectionLanes(piece.startSocket);
+    l.same1 = SameDirectionLanes(piece.endSocket);
+    l.oncoming0 = OncomingLanes(piece.startSocket);
+    l.oncoming1 = OncomingLanes(piece.endSocket);
+    l.length = piece.length;
+    l.slices = piece.startSocket == piece.endSocket ? 1 : kTaperSlices;
+    const float w = StaticData::laneSize;
+    const float length = piece.length;
+    const float s0 = static_cast<float>(l.same0), s1 = static_cast<float>(l.same1);
+    const float o0 = static_cast<float>(l.oncoming0), o1 = static_cast<float>(l.oncoming1);
+    l.right = [=](float z) { return w * (s0 + (s1 - s0) * RoadMeshes::Taper(z, length)); };
+    l.left = [=](float z) { return -w * (o0 + (o1 - o0) * RoadMeshes::Taper(z, length)); };
+    return l;
+}
+
+// Dividers between the lanes of one direction (sign +1 to the right, -1 to the left of the centre line). A lane
+// that appears gets its divider once it is wide enough to drive; one that ends loses it before it narrows.
+void AddLaneDividers(Engine::Mesh& mesh, int lanes0, int lanes1, float sign, float length) {
+    const float w = StaticData::laneSize;
+    for (int k = 1; k < std::max(lanes0, lanes1); ++k) {
+        float z0 = 0.0f, z1 = length;
+        if (k >= std::min(lanes0, lanes1)) {
+            if (lanes1 > lanes0)
+                z0 = length * 0.6f;
+            else
+                z1 = length * 0.4f;
+        }
+        AddLine(mesh, Constant(sign * w * static_cast<float>(k)), z0, z1, true, 1);
+    }
+}
+
+Engine::Mesh MarkingsMesh(const Layout& l) {
+    Engine::Mesh mesh;
+    AddLine(mesh, Shifted(l.right, -kEdgeLineInset), 0.0f, l.length, false, l.slices);
+    if (std::max(l.oncoming0, l.oncoming1) > 0) AddLine(mesh, Shifted(l.left, kEdgeLineInset), 0.0f, l.length, false, l.slices);
+    AddLaneDividers(mesh, l.same0, l.same1, 1.0f, l.length);
+    AddLaneDividers(mesh, l.oncoming0, l.oncoming1, -1.0f, l.length);
+    return mesh;
+}
+
+Engine::Mesh CentreLineMesh(const Layout& l, RoadStyle::CentreLine kind) {
+    Engine::Mesh mesh;
+    switch (kind) {
+        case RoadStyle::CentreLine::Double:
+            AddLine(mesh, Constant(-kDoubleLineGap), 0.0f, l.length, false, 1);
+            AddLine(mesh, Constant(kDoubleLineGap), 0.0f, l.length, false, 1);
+            break;
+        case RoadStyle::CentreLine::Solid: AddLine(mesh, Constant(0.0f), 0.0f, l.length, false, 1); break;
+        case RoadStyle::CentreLine::Dashed: AddLine(mesh, Constant(0.0f), 0.0f, l.length, true, 1); break;
+    }
+    return mesh;
+}
+
+Engine::Mesh ShouldersMesh(const Layout& l, const RoadStyle& style) {
+    Engine::Mesh mesh;
+    const float sw = style.shoulderWidth;
+    const Edge rightOuter = Shifted(l.right, sw);
+    const Edge leftOuter = Shifted(l.left, -sw);
+    if (style.shoulderKind == RoadStyle::Shoulder::Gravel) {
+        RoadMeshes::AddStrip(mesh, l.right, rightOuter, -kGravelDrop, 0.0f, l.length, l.slices);
+        RoadMeshes::AddStrip(mesh, leftOuter, l.left, -kGravelDrop, 0.0f, l.length, l.slices);
+        return mesh;
+    }
+    // Raised pavements, with the kerb faces the driver sees and the outer faces the camera may catch.
+    RoadMeshes::AddStrip(mesh, l.right, rightOuter, kKerbHeight, 0.0f, l.length, l.slices);
+    RoadMeshes::AddStrip(mesh, leftOuter, l.left, kKerbHeight, 0.0f, l.length, l.slices);
+    RoadMeshes::AddWall(mesh, l.right, 0.0f, kKerbHeight, 0.0f, l.length, l.slices, false);
+    RoadMeshes::AddWall(mesh, l.left, 0.0f, kKerbHeight, 0.0f, l.length, l.slices, true);
+    RoadMeshes::AddWall(mesh, rightOuter, -kGravelDrop, kKerbHeight, 0.0f, l.length, l.slices, true);
+    RoadMeshes::AddWall(mesh, leftOuter, -kGravelDrop, kKerbHeight, 0.0f, l.length, l.slices, false);
+    return mesh;
+}
+
+// One rail along `line`: a beam with both faces and a top, and posts every dash period on its outer side.
+Engine::GameObject* BuildGuardRail(Engine::GameObject* root, const std::string& name, const Edge& line, float outward,
+                                   float baseHeight, const Layout& l, const RoadMaterials& materials) {
+    Engine::GameObject* rail = Engine::GameObject::CreateTemplate(name);
+    rail->SetParent(root, false);
+
+    Engine::Mesh beam;
+    const Edge inner = Shifted(line, -outward * kRailThickness * 0.5f);
+    const Edge outer = Shifted(line, outward * kRailThickness * 0.5f);
+    const float bottom = baseHeight + kRailBottom, top = baseHeight + kRailTop;
+    RoadMeshes::AddWall(beam, inner, bottom, top, 0.0f, l.length, l.slices, outward < 0.0f);
+    RoadMeshes::AddWall(beam, outer, bottom, top, 0.0f, l.length, l.slices, outward > 0.0f);
+    RoadMeshes::AddStrip(beam, outward > 0.0f ? inner : outer, outward > 0.0f ? outer : inner, top, 0.0f, l.length, l.slices);
+    AddPart(rail, "Beam", std::move(beam), materials.rail, true);
+
+    Engine::Mesh posts;
+    for (float z = kDashPeriod * 0.5f; z < l.length; z += kDashPeriod)
+        RoadMeshes::AddBox(posts, {line(z) + outward * (kRailThickness + kPostSize) * 0.5f, baseHeight + kPostHeight * 0.5f, z},
+                           {kPostSize, kPostHeight, kPostSize});
+    AddPart(rail, "Posts", std::move(posts), materials.railPost, true);
+    return rail;
+}
+
+}  // namespace
+
+int SameDirectionLanes(const std::string& socket) { return Digit(socket, 0); }
+int OncomingLanes(const std::string& socket) { return Digit(socket, 1); }
+
+RoadMaterials RoadMaterials::From(const RoadStyle& style, const std::string& setName) {
+    RoadMaterials m;
+    m.asphalt = MakeMaterial(setName + " Asphalt", style.asphalt, 0.15f);
+    m.patch = MakeMaterial(setName + " Asphalt Patch", style.patch, 0.1f);
+    m.marking = MakeMaterial(setName + " Lane Marking", style.marking, 0.35f, style.glowingMarkings);
+    m.centreLine = MakeMaterial(setName + " Centre Line", style.centreLine, 0.35f, style.glowingMarkings);
+    m.shoulder = MakeMaterial(setName + " Shoulder", style.shoulder, 0.05f);
+    m.rail = MakeMaterial(setName + " Guard Rail", style.rail, 0.6f);
+    m.rail->metallic = 0.6f;
+    m.railPost = MakeMaterial(setName + " Guard Rail Post", style.railPost, 0.3f);
+    return m;
+}
+
+Engine::GameObject* BuildRoadSegmentTemplate(const RoadPiece& piece, const RoadStyle& style, const RoadMaterials& materials) {
+    const Layout l = MakeLayout(piece);
+    Engine::GameObject* root = Engine::GameObject::CreateTemplate(piece.name);
+
+    Engine::Mesh asphalt;
+    RoadMeshes::AddStrip(asphalt, l.left, l.right, 0.0f, 0.0f, l.length, l.slices);
+    AddPart(root, "Asphalt", std::move(asphalt), materials.asphalt);
+    if (piece.patched) {
+        Engine::Mesh patch;
+        const float w = StaticData::laneSize;
+        RoadMeshes::AddStrip(patch, Constant(0.35f * w), Constant(1.4f * w), kPatchHeight, 0.3f * l.length, 0.62f * l.length, 1);
+        AddPart(root, "Patch", std::move(patch), materials.patch);
+    }
+    AddPart(root, "Lane Markings", MarkingsMesh(l), materials.marking);
+    if (std::max(l.oncoming0, l.oncoming1) > 0) AddPart(root, "Centre Line", CentreLineMesh(l, style.centre), materials.centreLine);
+    AddPart(root, "Shoulders", ShouldersMesh(l, style), materials.shoulder);
+
+    // Gravel roads put the rail just beyond the shoulder; pavements carry theirs near the outer edge.
+    const bool kerb = style.shoulderKind == RoadStyle::Shoulder::Kerb;
+    const float railOffset = kerb ? style.shoulderWidth - 0.3f : style.shoulderWidth + 0.35f;
+    const float railBase = kerb ? kKerbHeight : -kGravelDrop;
+    auto* segment = root->AddComponent<RoadSegment>();
+    segment->guardRails.emplace_back(
+        BuildGuardRail(root, "Guard Rail Right", Shifted(l.right, railOffset), 1.0f, railBase, l, materials));
+    segment->guardRails.emplace_back(
+        BuildGuardRail(root, "Guard Rail Left", Shifted(l.left, -railOffset), -1.0f, railBase, l, materials));
+    for (auto& rail : segment->guardRails) rail->SetActive(false);
+
+    Engine::GameObject* connection = Engine::GameObject::CreateTemplate("Connection Point");
+    connection->SetParent(root, false);
+    connection->transform()->SetLocalPosition({0.0f, 0.0f, l.length});
+
+    segment->startSocket = piece.startSocket;
+    segment->endSocket = piece.endSocket;
+    segment->connectionPoint = connection->transform();
+    // A lane that only exists at one end is left out: a car placed there would soon leave the asphalt.
+    for (int i = 0; i < std::min(l.same0, l.same1); ++i)
+        segment->Lanes.emplace_back(Engine::Vector3{0.5f + static_cast<float>(i), 0.0f, 0.0f}, false);
+    for (int j = 0; j < std::min(l.oncoming0, l.oncoming1); ++j)
+        segment->Lanes.emplace_back(Engine::Vector3{-0.5f - static_cast<float>(j), 0.0f, 0.0f}, true);
+
+    const float w = StaticData::laneSize;
+    const float xMax = w * static_cast<float>(std::max(l.same0, l.same1)) + style.shoulderWidth + 0.5f;
+    const float xMin = -w * static_cast<float>(std::max(l.oncoming0, l.oncoming1)) - style.shoulderWidth - 0.5f;
+    root->SetLayer(RoadSegment::kSurfaceLayer);
+    auto* collider = root->AddComponent<Engine::BoxCollider>();
+    collider->SetSize({xMax - xMin, kColliderThickness, l.length});
+    collider->SetCenter({(xMax + xMin) * 0.5f, kColliderTop - kColliderThickness * 0.5f, l.length * 0.5f});
+    return root;
+}
+
+}  // namespace Korvane
