@@ -8,6 +8,7 @@
 #include "engine/storage/settings_store.h"
 #include "game/content/car_content.h"
 #include "game/content/road_content.h"
+#include "game/content/scenery_content.h"
 #include "game/world/road_scriptable.h"
 #include "game/flow/persistent_services.h"
 #include "game/flow/static_data.h"
@@ -61,6 +62,7 @@ bool LaunchRace(GameMode mode, RoadType road, std::string& error) {
     Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Dummy));
     BuildCarContent();
     BuildRoadContent();
+    BuildSceneryContent();
     CreateMonoStaticData();
     CreatePersistentServices();
     if (std::string profileError; !LoadProfileAndCatalogue(profileError)) {

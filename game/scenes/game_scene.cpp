@@ -4,6 +4,7 @@
 #include "engine/core/scene.h"
 #include "game/cameras/race_camera_rig.h"
 #include "game/content/road_content.h"
+#include "game/content/scenery_content.h"
 #include "game/flow/gameplay_controller.h"
 #include "game/hud/gameplay_input.h"
 #include "game/hud/gameplay_interface.h"
@@ -56,7 +57,8 @@ void BuildGameScene(Engine::Scene& scene) {
     AddObject<DrivingTricksController>(scene, "DrivingTricksController");
 
     AddObject<AICarsController>(scene, "AICarsController");
-    AddObject<TerrainGenerator>(scene, "TerrainGenerator");
+    // The road reads the terrain's scenery when it wakes, so the scenery comes first.
+    AddSceneryToGameScene(scene);
     AddRoadToGameScene(scene);
 
     BuildRaceCameraRig(scene);
