@@ -258,6 +258,11 @@ Engine::GameObject* BuildCar(const Json& data, const Finishes& finishes) {
     car->BodyAIExtraWidth = data.value("bodyAIExtraWidth", 0.0f);
     car->IsDisabledToBuy = data.value("disabledToBuy", false);
     car->paintMaterial = finishes.paint;
+    // Where the race camera sits behind this car (the component's default is for a camera rig placed by hand).
+    if (auto offset = data.value("cameraOffset", std::vector<float>{0.0f, 2.1f, -5.8f}); offset.size() == 3)
+        car->DefaultCameraOffset = {offset[0], offset[1], offset[2]};
+    else
+        Engine::Log::Error(where + ": \"cameraOffset\" needs three numbers");
 
     const Json body = data.value("body", Json::object());
     const Vector3 size{body.value("width", stats->bodyWidth), body.value("height", 1.4f), body.value("length", 4.2f)};

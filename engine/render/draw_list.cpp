@@ -1,0 +1,99 @@
+#include "engine/render/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace Engine {
+namespace {
+
+struct Walk {
+    const Matrix4x4& worldToCamera;
+    const Frustum& frustum;
+    const MeshBoundsLookup& bounds;
+    DrawList& out;
+
+    void Visit(const GameObject& go, const Matrix4x4& parentToWorld) {
+        const Transform* t = go.transform();
+        // Composing the local matrices keeps the shear a rotated child of a stretched parent really has.
+        const Matrix4x4 localToWorld =
+            parentToWorld * Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+        if (const auto* renderer = go.GetComponent<MeshRenderer>(); renderer && renderer->enabled) {
+            const auto* filter = go.GetComponent<MeshFilter>();
+            if (filter && filter->mesh && !filter->mesh->triangles.empty() && !filter->mesh->vertices.empty())
+                Add(*filter, *renderer, localToWorld);
+        }
+        for (const auto& child : go.children())
+            if (child->activeInHierarchy()) Visit(*child, localToWorld);
+    }
+
+    void Add(const MeshFilter& filter, const MeshRenderer& renderer, const Matrix4x4& localToWorld) {
+        const BoundingSphere local = bounds(filter.mesh);
+        DrawItem item;
+        item.mesh = &filter.mesh;
+        item.material = renderer.material() ? renderer.material().get() : &DefaultMaterial();
+        item.localToWorld = localToWorld;
+        item.world.center = localToWorld.MultiplyPoint3x4(local.center);
+        float maxScale = 0.0f;
+        for (int c = 0; c < 3; ++c) maxScale = std::max(maxScale, localToWorld.GetColumn(c).xyz().Magnitude());
+        item.world.radius = local.radius * maxScale;
+        if (!frustum.IntersectsSphere(item.world.center, item.world.radius)) {
+            ++out.culled;
+            return;
+        }
+        item.viewDepth = worldToCamera.MultiplyPoint3x4(item.world.center).z;
+        item.mirrored = localToWorld.Determinant() < 0.0f;
+        (item.material->shader == ShaderKind::Transparent ? out.transparent : out.opaque).push_back(item);
+    }
+};
+
+}  // namespace
+
+BoundingSphere MeshBoundingSphere(const Mesh& mesh) {
+    if (mesh.vertices.empty()) return {};
+    Vector3 lo = mesh.vertices.front(), hi = lo;
+    for (const Vector3& v : mesh.vertices) {
+        lo = Vector3::Min(lo, v);
+        hi = Vector3::Max(hi, v);
+    }
+    BoundingSphere s;
+    s.center = (lo + hi) * 0.5f;
+    float r2 = 0.0f;
+    for (const Vector3& v : mesh.vertices) r2 = std::max(r2, (v - s.center).SqrMagnitude());
+    s.radius = std::sqrt(r2);
+    return s;
+}
+
+void DrawList::Clear() {
+    opaque.clear();
+    transparent.clear();
+    culled = 0;
+}
+
+const Material& DefaultMaterial() {
+    static const Material material = [] {
+        Material m;
+        m.name = "Default";
+        return m;
+    }();
+    return material;
+}
+
+void BuildDrawList(const Matrix4x4& worldToCamera, const Matrix4x4& projection, const MeshBoundsLookup& bounds,
+                   DrawList& out) {
+    out.Clear();
+    const Frustum frustum = Frustum::FromViewProjection(projection * worldToCamera);
+    Walk walk{worldToCamera, frustum, bounds, out};
+    for (Scene* scene : SceneManager::LoadedScenes())
+        for (GameObject* root : scene->GetRootGameObjects())
+            if (root->activeInHierarchy()) walk.Visit(*root, Matrix4x4::identity());
+    std::stable_sort(out.opaque.begin(), out.opaque.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.viewDepth < b.viewDepth; });
+    std::stable_sort(out.transparent.begin(), out.transparent.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+}
+
+}  // namespace Engine

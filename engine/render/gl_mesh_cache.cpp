@@ -1,0 +1,124 @@
+#include "engine/render/gl_mesh_cache.h"
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/assert.h"
+
+namespace Engine {
+namespace {
+
+struct Vertex {
+    float position[3];
+    float normal[3];
+    float color[4];
+};
+
+// Meshes built without normals still shade: smooth normals from the triangles, as RecalculateNormals
+// would give, without touching the mesh itself.
+std::vector<Vector3> SmoothNormals(const Mesh& mesh) {
+    std::vector<Vector3> normals(mesh.vertices.size(), Vector3::zero());
+    for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+        auto i0 = static_cast<size_t>(mesh.triangles[t]), i1 = static_cast<size_t>(mesh.triangles[t + 1]),
+             i2 = static_cast<size_t>(mesh.triangles[t + 2]);
+        Vector3 face = Vector3::Cross(mesh.vertices[i1] - mesh.vertices[i0], mesh.vertices[i2] - mesh.vertices[i0]);
+        normals[i0] += face;
+        normals[i1] += face;
+        normals[i2] += face;
+    }
+    for (auto& n : normals) n = n.Normalized();
+    return normals;
+}
+
+void DeleteBuffers(GlMesh& gl) {
+    if (gl.vertexArray) glDeleteVertexArrays(1, &gl.vertexArray);
+    if (gl.vertexBuffer) glDeleteBuffers(1, &gl.vertexBuffer);
+    if (gl.indexBuffer) glDeleteBuffers(1, &gl.indexBuffer);
+    gl = {};
+}
+
+}  // namespace
+
+const GlMesh& GlMeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
+    ENGINE_ASSERT(mesh != nullptr, "GlMeshCache::Get: pass a mesh, not null");
+    Entry& entry = entries_[mesh.get()];
+    const bool sameMesh = !entry.owner.expired() && entry.owner.lock() == mesh;
+    if (!sameMesh || entry.version != mesh->version()) {
+        if (!sameMesh) entry.timesUploaded = 0;
+        entry.owner = mesh;
+        entry.version = mesh->version();
+        Upload(*mesh, entry);
+    }
+    return entry.gl;
+}
+
+void GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
+    const size_t count = mesh.vertices.size();
+    ENGINE_ASSERT(mesh.triangles.size() % 3 == 0, "Mesh: triangles must hold three indices per triangle");
+    for (int index : mesh.triangles)
+        ENGINE_ASSERT(index >= 0 && static_cast<size_t>(index) < count,
+                      "Mesh: a triangle index points past the vertices; fill vertices before triangles");
+    std::vector<Vector3> computed;
+    const std::vector<Vector3>* normals = &mesh.normals;
+    if (mesh.normals.size() != count) {
+        computed = SmoothNormals(mesh);
+        normals = &computed;
+    }
+    const bool hasColors = mesh.colors.size() == count;
+    std::vector<Vertex> vertices(count);
+    for (size_t i = 0; i < count; ++i) {
+        const Vector3 p = mesh.vertices[i], n = (*normals)[i];
+        const Color c = hasColors ? mesh.colors[i] : Color::white();
+        vertices[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, c.a}};
+    }
+
+    GlMesh& gl = entry.gl;
+    if (!gl.vertexArray) {
+        glGenVertexArrays(1, &gl.vertexArray);
+        glGenBuffers(1, &gl.vertexBuffer);
+        glGenBuffers(1, &gl.indexBuffer);
+        glBindVertexArray(gl.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, gl.vertexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.indexBuffer);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    } else {
+        glBindVertexArray(gl.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, gl.vertexBuffer);
+    }
+    // A mesh that changed once will likely change again (trails, deformed bodies).
+    const GLenum usage = entry.timesUploaded > 0 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), usage);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(int)),
+                 mesh.triangles.data(), usage);
+    glBindVertexArray(0);
+    gl.indexCount = static_cast<GLsizei>(mesh.triangles.size());
+    gl.bounds = MeshBoundingSphere(mesh);
+    ++entry.timesUploaded;
+    ++uploads_;
+}
+
+void GlMeshCache::Sweep() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.owner.expired()) {
+            DeleteBuffers(it->second.gl);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlMeshCache::Clear() {
+    for (auto& [mesh, entry] : entries_) DeleteBuffers(entry.gl);
+    entries_.clear();
+}
+
+}  // namespace Engine

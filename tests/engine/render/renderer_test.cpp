@@ -1,0 +1,339 @@
+// Draws small scenes through a real GL context (SDL's offscreen driver on Mesa, no X server), saves the
+// frame as a PNG and reads it back. Skips where the machine cannot create a context.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "engine/camera/camera.h"
+#include "engine/core/game_object.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+#include "tests/engine/core/core_test_support.h"
+
+namespace {
+
+using namespace Engine;
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+constexpr Color kBackground{0.1f, 0.1f, 0.3f, 1.0f};
+
+// Four corners clockwise as seen from the side that should show.
+void AddQuad(Mesh& mesh, Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
+    const int first = static_cast<int>(mesh.vertices.size());
+    for (Vector3 v : {a, b, c, d}) mesh.vertices.push_back(v);
+    mesh.triangles.insert(mesh.triangles.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+}
+
+std::shared_ptr<Mesh> BoxMesh(float size) {
+    auto mesh = std::make_shared<Mesh>();
+    const float h = size * 0.5f;
+    auto p = [h](float x, float y, float z) { return Vector3{x * h, y * h, z * h}; };
+    AddQuad(*mesh, p(-1, -1, -1), p(-1, 1, -1), p(1, 1, -1), p(1, -1, -1));
+    AddQuad(*mesh, p(1, -1, 1), p(1, 1, 1), p(-1, 1, 1), p(-1, -1, 1));
+    AddQuad(*mesh, p(-1, -1, 1), p(-1, 1, 1), p(-1, 1, -1), p(-1, -1, -1));
+    AddQuad(*mesh, p(1, -1, -1), p(1, 1, -1), p(1, 1, 1), p(1, -1, 1));
+    AddQuad(*mesh, p(-1, 1, -1), p(-1, 1, 1), p(1, 1, 1), p(1, 1, -1));
+    AddQuad(*mesh, p(-1, -1, 1), p(-1, -1, -1), p(1, -1, -1), p(1, -1, 1));
+    mesh->RecalculateNormals();
+    return mesh;
+}
+
+// A unit quad in the xy plane; facing the camera (which looks along +z) or turned away from it.
+std::shared_ptr<Mesh> QuadMesh(bool facingCamera) {
+    auto mesh = std::make_shared<Mesh>();
+    if (facingCamera)
+        AddQuad(*mesh, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, -0.5f, 0});
+    else
+        AddQuad(*mesh, {-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0});
+    mesh->RecalculateNormals();
+    return mesh;
+}
+
+struct Rgb {
+    int r, g, b;
+    bool operator<(const Rgb& o) const { return std::tie(r, g, b) < std::tie(o.r, o.g, o.b); }
+};
+
+class Image {
+public:
+    bool Load(const std::string& path) {
+        int channels = 0;
+        unsigned char* data = stbi_load(path.c_str(), &width_, &height_, &channels, 4);
+        if (!data) return false;
+        pixels_.assign(data, data + static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+        stbi_image_free(data);
+        return true;
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // x from the left, y from the top, as an image viewer shows it.
+    Rgb At(int x, int y) const {
+        const size_t i = Index(x, y);
+        return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+    }
+    int Alpha(int x, int y) const { return pixels_[Index(x, y) + 3]; }
+    int DistinctColours() const {
+        std::set<Rgb> seen;
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x) seen.insert(At(x, y));
+        return static_cast<int>(seen.size());
+    }
+
+private:
+    size_t Index(int x, int y) const {
+        return (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+    }
+    int width_ = 0, height_ = 0;
+    std::vector<unsigned char> pixels_;
+};
+
+int Byte(float v) { return static_cast<int>(v * 255.0f + 0.5f); }
+
+void ExpectNear(Rgb actual, Color expected, int tolerance, const char* where) {
+    EXPECT_NEAR(actual.r, Byte(expected.r), tolerance) << where;
+    EXPECT_NEAR(actual.g, Byte(expected.g), tolerance) << where;
+    EXPECT_NEAR(actual.b, Byte(expected.b), tolerance) << where;
+}
+
+class RendererTest : public EngineTest::SceneFixture {
+public:
+    static void SetUpTestSuite() {
+        const char* previous = std::getenv("SDL_VIDEODRIVER");
+        if (previous) previousDriver_ = previous;
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        std::string error;
+        if (!Window::Open("renderer test", kWidth, kHeight, error)) openError_ = error;
+    }
+    static void TearDownTestSuite() {
+        if (Window::IsOpen()) Window::Close();
+        if (previousDriver_)
+            setenv("SDL_VIDEODRIVER", previousDriver_->c_str(), 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
+    }
+
+    void SetUp() override {
+        if (!Window::IsOpen()) GTEST_SKIP() << "no GL context on this machine: " << openError_;
+        SceneFixture::SetUp();
+        RenderSettings::ResetForTests();
+        Renderer::Install();
+        GameObject* go = GameObject::Create("Main Camera");
+        go->SetTag(std::string(Camera::kMainCameraTag));
+        go->transform()->SetPosition({0, 0, -6});
+        camera = go->AddComponent<Camera>();
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = kBackground;
+        // A white sun from behind the camera lights every face that looks at it fully.
+        GameObject* sun = GameObject::Create("Sun");
+        light = sun->AddComponent<Light>();
+        RenderSettings::SetAmbientLight({0.2f, 0.2f, 0.2f, 1});
+    }
+    void TearDown() override {
+        if (!Window::IsOpen()) return;
+        RenderSettings::ResetForTests();
+        SceneFixture::TearDown();
+    }
+
+    GameObject* Add(const char* name, std::shared_ptr<Mesh> mesh, Color color, Vector3 position,
+                    ShaderKind shader = ShaderKind::Lit) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetPosition(position);
+        go->AddComponent<MeshFilter>()->mesh = std::move(mesh);
+        auto material = std::make_shared<Material>();
+        material->shader = shader;
+        material->color = color;
+        material->smoothness = 0.0f;
+        go->AddComponent<MeshRenderer>()->SetMaterial(material);
+        return go;
+    }
+
+    // Renders a frame and reads it back through the screenshot path.
+    Image Shoot(const std::string& name) {
+        Frames(1);
+        const std::string path = ::testing::TempDir() + "renderer_" + name + ".png";
+        std::string error;
+        EXPECT_TRUE(Window::SaveScreenshot(path, error)) << error;
+        Image image;
+        EXPECT_TRUE(image.Load(path)) << path;
+        return image;
+    }
+
+    Camera* camera = nullptr;
+    Light* light = nullptr;
+
+private:
+    static inline std::string openError_;
+    static inline std::optional<std::string> previousDriver_;
+};
+
+TEST_F(RendererTest, BoxesShowWhereTheCameraLooksWithNothingMirrored) {
+    Add("Red", BoxMesh(1.5f), Color::red(), {0, 0, 0});
+    Add("Green", BoxMesh(1.5f), Color::green(), {-2.5f, 0, 0});
+    // An opaque material's alpha says nothing about the frame: the screenshot stays solid.
+    Add("Blue", BoxMesh(1.5f), {0, 0, 1, 0}, {2.5f, 0, 0});
+    Add("Up", BoxMesh(1.0f), Color::white(), {0, 2.3f, 0});
+    const Image image = Shoot("boxes");
+    ASSERT_EQ(image.width(), kWidth);
+    ASSERT_EQ(image.height(), kHeight);
+    EXPECT_GE(image.DistinctColours(), 5);
+
+    // Front faces see the sun head on: full colour plus ambient.
+    ExpectNear(image.At(kWidth / 2, kHeight / 2), Color::red(), 3, "centre: red box");
+    // At 6 m with a 60 degree lens the side boxes sit about 27% of the width off centre.
+    ExpectNear(image.At(kWidth / 2 - 87, kHeight / 2), Color::green(), 3, "left: green box");
+    ExpectNear(image.At(kWidth / 2 + 87, kHeight / 2), Color::blue(), 3, "right: blue box");
+    ExpectNear(image.At(kWidth / 2, kHeight / 2 - 80), {1.0f, 1.0f, 1.0f}, 3, "above: white box");
+    ExpectNear(image.At(5, 5), kBackground, 1, "corner: background");
+    EXPECT_EQ(image.Alpha(kWidth / 2 + 87, kHeight / 2), 255);
+}
+
+TEST_F(RendererTest, OnlyClockwiseFacesShow) {
+    Add("Facing", QuadMesh(true), Color::yellow(), {-1, 0, 0}, ShaderKind::Unlit);
+    Add("Turned away", QuadMesh(false), Color::yellow(), {1, 0, 0}, ShaderKind::Unlit);
+    // Mirroring an object turns its winding around; the renderer must turn it back.
+    GameObject* mirrored = Add("Mirrored", QuadMesh(true), Color::cyan(), {0, 1.2f, 0}, ShaderKind::Unlit);
+    mirrored->transform()->SetLocalScale({-1, 1, 1});
+    const Image image = Shoot("winding");
+    ExpectNear(image.At(kWidth / 2 - 35, kHeight / 2), Color::yellow(), 1, "quad facing the camera");
+    ExpectNear(image.At(kWidth / 2 + 35, kHeight / 2), kBackground, 1, "quad turned away");
+    ExpectNear(image.At(kWidth / 2, kHeight / 2 - 42), Color::cyan(), 1, "mirrored quad");
+}
+
+TEST_F(RendererTest, LightFromBehindTheBoxLeavesItsFrontToAmbient) {
+    struct Case {
+        const char* name;
+        Vector3 sunEuler;  // the sun shines along its forward axis
+        Color expected;    // the box's colour times ambient plus sun
+    };
+    const Case cases[] = {
+        {"sun behind the camera", {0, 0, 0}, {1.0f, 0.24f, 0.24f}},
+        {"sun behind the box", {0, 180, 0}, {0.2f, 0.04f, 0.04f}},
+        {"sun from the right", {0, -90, 0}, {0.2f, 0.04f, 0.04f}},
+        {"sun from above at 30 degrees", {30, 0, 0}, {1.0f, 0.213f, 0.213f}},
+    };
+    Add("Box", BoxMesh(1.5f), {1.0f, 0.2f, 0.2f}, {0, 0, 0});
+    for (const Case& c : cases) {
+        light->transform()->SetEulerAngles(c.sunEuler);
+        const Image image = Shoot("light");
+        ExpectNear(image.At(kWidth / 2, kHeight / 2), c.expected, 3, c.name);
+    }
+}
+
+TEST_F(RendererTest, PointLightsReachOnlyWithinTheirRange) {
+    light->intensity = 0.0f;
+    RenderSettings::SetAmbientLight(Color::black());
+    Add("Wall", BoxMesh(1.0f), Color::white(), {0, 0, 0})->transform()->SetLocalScale({8, 8, 1});
+    GameObject* lamp = GameObject::Create("Lamp");
+    lamp->transform()->SetPosition({-2, 0, -1});
+    auto* point = lamp->AddComponent<Light>();
+    point->type = LightType::Point;
+    point->color = Color::green();
+    point->range = 2.0f;
+    const Image image = Shoot("point");
+    const Rgb lit = image.At(kWidth / 2 - 70, kHeight / 2);
+    EXPECT_GT(lit.g, 100) << "wall in front of the lamp";
+    EXPECT_EQ(lit.r, 0);
+    ExpectNear(image.At(kWidth / 2 + 70, kHeight / 2), Color::black(), 1, "wall out of the lamp's reach");
+}
+
+TEST_F(RendererTest, FogHidesWhatLiesBeyondItsEnd) {
+    struct Case {
+        const char* name;
+        FogMode mode;
+        float start, end, density;
+        float visibility;  // of the box's front face, 5.25 m from the camera
+    };
+    const Case cases[] = {
+        {"linear, box past the end", FogMode::Linear, 0.0f, 5.0f, 0.0f, 0.0f},
+        {"linear, box halfway", FogMode::Linear, 0.0f, 10.5f, 0.0f, 0.5f},
+        {"exponential", FogMode::Exponential, 0.0f, 0.0f, 0.132f, 0.5f},
+    };
+    const Color fogColor{0.6f, 0.7f, 0.8f, 1.0f};
+    const Color boxColor{1.0f, 0.2f, 0.2f};
+    Add("Box", BoxMesh(1.5f), boxColor, {0, 0, 0}, ShaderKind::Unlit);
+    RenderSettings::SetFog(true);
+    RenderSettings::SetFogColor(fogColor);
+    for (const Case& c : cases) {
+        RenderSettings::SetFogMode(c.mode);
+        RenderSettings::SetFogStartDistance(c.start);
+        RenderSettings::SetFogEndDistance(c.end);
+        RenderSettings::SetFogDensity(c.density);
+        const Image image = Shoot("fog");
+        ExpectNear(image.At(kWidth / 2, kHeight / 2), Color::Lerp(fogColor, boxColor, c.visibility), 3, c.name);
+    }
+}
+
+TEST_F(RendererTest, TheSkyRunsFromTheFogAtTheHorizonToTheBackgroundOverhead) {
+    camera->clearFlags = CameraClearFlags::Skybox;
+    const Color fogColor{0.8f, 0.7f, 0.5f, 1.0f};
+    RenderSettings::SetFog(true);
+    RenderSettings::SetFogColor(fogColor);
+    // Level camera with a 60 degree lens: the middle row is the horizon, the top row 30 degrees up.
+    const Image image = Shoot("sky");
+    ExpectNear(image.At(kWidth / 2, kHeight / 2), fogColor, 2, "horizon");
+    ExpectNear(image.At(kWidth / 2, 0), kBackground, 2, "overhead");
+    ExpectNear(image.At(kWidth / 2, kHeight - 1), fogColor, 2, "below the horizon");
+}
+
+TEST_F(RendererTest, TransparentSurfacesBlendFarToNearOverOpaqueOnes) {
+    RenderSettings::SetAmbientLight(Color::black());
+    Add("Box", BoxMesh(1.5f), Color::red(), {0, 0, 0}, ShaderKind::Unlit);
+    // Made first, so only sorting puts the far one under it.
+    Add("Near glass", QuadMesh(true), {1, 1, 1, 0.5f}, {0, 0, -2}, ShaderKind::Transparent)
+        ->transform()
+        ->SetLocalScale({4, 4, 1});
+    Add("Far glass", QuadMesh(true), {0, 0, 1, 0.5f}, {-1.5f, 0, 3}, ShaderKind::Transparent)
+        ->transform()
+        ->SetLocalScale({1.5f, 1.5f, 1});
+    const Image image = Shoot("transparent");
+    const Color white = Color::white();
+    ExpectNear(image.At(kWidth / 2, kHeight / 2), Color::Lerp(Color::red(), white, 0.5f), 3, "glass over the box");
+    ExpectNear(image.At(kWidth / 2 + 45, kHeight / 2), Color::Lerp(kBackground, white, 0.5f), 3,
+               "glass over the background");
+    const Color underBlue = Color::Lerp(kBackground, Color::blue(), 0.5f);
+    ExpectNear(image.At(kWidth / 2 - 35, kHeight / 2), Color::Lerp(underBlue, white, 0.5f), 3, "near glass over far");
+    EXPECT_EQ(image.Alpha(kWidth / 2 - 35, kHeight / 2), 255);
+}
+
+TEST_F(RendererTest, MeshesUploadOncePerVersionAndFreeWhenTheyDie) {
+    auto shared = BoxMesh(1.0f);
+    Add("A", shared, Color::red(), {-1, 0, 0});
+    Add("B", shared, Color::red(), {1, 0, 0});
+    GameObject* own = Add("C", BoxMesh(1.0f), Color::red(), {0, 1.5f, 0});
+    Frames(1);
+    const RenderStats first = Renderer::lastFrame();
+    EXPECT_EQ(first.drawCalls, 3);
+    EXPECT_EQ(first.meshesOnGpu, 2);
+    Frames(3);
+    EXPECT_EQ(Renderer::lastFrame().meshUploads, first.meshUploads) << "unchanged meshes are not sent again";
+    shared->vertices[0].x -= 0.1f;
+    shared->MarkChanged();
+    Frames(2);
+    EXPECT_EQ(Renderer::lastFrame().meshUploads, first.meshUploads + 1) << "a changed mesh goes up once";
+    Object::Destroy(own);
+    Frames(2);
+    EXPECT_EQ(Renderer::lastFrame().meshesOnGpu, 1) << "the destroyed object's mesh is freed";
+}
+
+TEST_F(RendererTest, ObjectsOutsideTheViewAreNotDrawn) {
+    Add("Ahead", BoxMesh(1.0f), Color::red(), {0, 0, 0});
+    Add("Behind", BoxMesh(1.0f), Color::red(), {0, 0, -12});
+    Add("Far aside", BoxMesh(1.0f), Color::red(), {40, 0, 0});
+    GameObject* hidden = Add("Inactive", BoxMesh(1.0f), Color::red(), {0, 1, 0});
+    hidden->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(Renderer::lastFrame().drawCalls, 1);
+    EXPECT_EQ(Renderer::lastFrame().culled, 2);
+}
+
+}  // namespace
