@@ -9,6 +9,7 @@
 #include "game/content/car_content.h"
 #include "game/content/road_content.h"
 #include "game/content/scenery_content.h"
+#include "game/content/traffic_content.h"
 #include "game/world/road_scriptable.h"
 #include "game/flow/persistent_services.h"
 #include "game/flow/static_data.h"
@@ -63,6 +64,7 @@ bool LaunchRace(GameMode mode, RoadType road, std::string& error) {
     BuildCarContent();
     BuildRoadContent();
     BuildSceneryContent();
+    BuildTrafficContent();
     CreateMonoStaticData();
     CreatePersistentServices();
     if (std::string profileError; !LoadProfileAndCatalogue(profileError)) {

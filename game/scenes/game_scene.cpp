@@ -5,6 +5,7 @@
 #include "game/cameras/race_camera_rig.h"
 #include "game/content/road_content.h"
 #include "game/content/scenery_content.h"
+#include "game/content/traffic_content.h"
 #include "game/flow/gameplay_controller.h"
 #include "game/hud/gameplay_input.h"
 #include "game/hud/gameplay_interface.h"
@@ -56,7 +57,7 @@ void BuildGameScene(Engine::Scene& scene) {
     AddObject<TimeAttackController>(scene, "TimeAttackController");
     AddObject<DrivingTricksController>(scene, "DrivingTricksController");
 
-    AddObject<AICarsController>(scene, "AICarsController");
+    AddTrafficToGameScene(scene);
     // The road reads the terrain's scenery when it wakes, so the scenery comes first.
     AddSceneryToGameScene(scene);
     AddRoadToGameScene(scene);

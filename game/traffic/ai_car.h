@@ -1,18 +1,150 @@
-// One traffic car. The spawner places it; it returns itself to the pool by deactivating.
+// One traffic car: cruises along its lane, follows what is ahead in it, now and then moves to a
+// neighbouring lane with a blinking turn signal, stops on contact, and returns itself to the pool when it
+// falls behind or gets too far from the player's car. It drives by setting its body's velocity every frame.
 #pragma once
 
+#include <array>
+#include <vector>
+
 #include "engine/core/component.h"
+#include "engine/core/coroutine.h"
+#include "engine/core/object.h"
+#include "engine/physics/collision.h"
+
+namespace Engine {
+class Collider;
+class GameObject;
+class Rigidbody;
+class Transform;
+}  // namespace Engine
 
 namespace Korvane {
+
+class CarStats;
+class IRoadLane;
+class RoadSegment;
 
 class AICar final : public Engine::Behaviour {
     ENGINE_COMPONENT(AICar)
 public:
-    bool OnOppositeLane = false;
-    float BodyExtraWidth = 0.0f;
+    AICar();
 
-    // Despawns the car at once: off the spawner's live list and back into the pool.
+    // Filled by the spawner.
+    Engine::Ref<Engine::Rigidbody> Body;
+    // Wheel models, spun about their own x axis.
+    std::vector<Engine::Ref<Engine::Transform>> Wheels;
+    // Added to the side gap of a close call (driving tricks).
+    float BodyExtraWidth = 0.0f;
+    bool OnOppositeLane = false;
+    // The lane handed in at placement, later the index of the lane changed to within the segment's lanes.
+    int CurrentLaneNumber = 0;
+
+    static constexpr int kTrafficLayer = 9;
+    static constexpr float defaultAcceleration = 2.0f;
+
+    // At load (inactive, once) and at every placement.
+    void Initialize(int currentLane, bool onOppositeLane, RoadSegment* startSegment,
+                    float minAutoChangeLaneDelay = 8.0f, float maxAutoChangeLaneDelay = 25.0f,
+                    float speedMultiplier = 1.0f);
+    // Despawns the car: off the spawner's live list and back into the pool.
     void Destroy();
+    void ChangeLane(const IRoadLane* lane);
+    void ChangeLane(int targetLane);
+    void Stop();
+
+    CarStats* Stats() const { return stats.Get(); }
+    RoadSegment* CurrentSegment() const { return currentSegment.Get(); }
+    const IRoadLane* CurrentLane() const { return currentLane; }
+    float Speed() const { return speed; }
+    float TargetSpeed() const { return targetSpeed; }
+    float Acceleration() const { return acceleration; }
+    float OriginalSpeed() const { return originalSpeed; }
+    bool IsWaitingForForwardCar() const { return isWaitingForForwardCar; }
+    Engine::Transform* WaitTransform() const { return waitTransform.Get(); }
+    AICar* WaitingAiCar() const { return waitingAiCar.Get(); }
+    float DistanceToWaitingCar() const { return distanceToWaitingCar; }
+    float DistanceToPlayer() const { return distanceToPlayer; }
+    float Lifetime() const { return lifetime; }
+    bool IsDead() const { return isDead; }
+    // Seconds of lane-change movement over the object's whole existence.
+    float ElapsedTime() const { return elapsedTime; }
+    bool HasLaneChangeRoutine() const { return currentRoutine.id != 0; }
+    bool IsBlinking() const { return leftBlinkRoutine.id != 0 || rightBlinkRoutine.id != 0; }
+    const std::vector<Engine::Ref<Engine::GameObject>>& LeftTurnSignals() const { return leftTurnSignals; }
+    const std::vector<Engine::Ref<Engine::GameObject>>& RightTurnSignals() const { return rightTurnSignals; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDisable() override;
+    void OnCollisionEnter(const Engine::Collision& collision) override;
+
+private:
+    // A running routine; a copy of the car starts with none running.
+    struct RoutineHandle {
+        int id = 0;
+        RoutineHandle() = default;
+        RoutineHandle(const RoutineHandle&) {}
+        RoutineHandle& operator=(const RoutineHandle& other) {
+            id = other.id;
+            return *this;
+        }
+    };
+
+    void SetCurrentSegment(RoadSegment* segment);
+    void ApplyLaneDrop();
+    void AddBody();
+    void FindTurnSignals();
+    void StopRoutines();
+
+    // Per physics step (ai_car_following.cpp).
+    void Follow();
+    void LookAhead();
+    // The nearest thing the box sweep meets ahead, ignoring what it starts inside (the car itself).
+    const Engine::RaycastHit* SweepAhead(Engine::Vector3 halfExtents);
+
+    // Routines (ai_car_lane_change.cpp).
+    Engine::Coroutine AutoLaneChange();
+    Engine::Coroutine LaneChangeMovement(float targetX);
+    Engine::Coroutine Blink(std::vector<Engine::Ref<Engine::GameObject>>* signals);
+    void TurnSignalsOff();
+    bool IsLaneClear(float laneX) const;
+
+    Engine::Ref<CarStats> stats;
+    Engine::Ref<Engine::Collider> collider;
+    Engine::Ref<RoadSegment> currentSegment;
+    // Points into the current segment's lane array; only compared once that segment is gone.
+    const IRoadLane* currentLane = nullptr;
+    std::vector<Engine::Ref<Engine::GameObject>> leftTurnSignals;
+    std::vector<Engine::Ref<Engine::GameObject>> rightTurnSignals;
+    RoutineHandle leftBlinkRoutine;
+    RoutineHandle rightBlinkRoutine;
+    RoutineHandle autoLaneChangeRoutine;
+    RoutineHandle currentRoutine;
+
+    float speed = 10.0f;
+    float targetSpeed = 0.0f;
+    float acceleration = defaultAcceleration;
+    float originalSpeed = 0.0f;
+    float speedMultiplier = 1.0f;
+    float minLaneAutoChangeDelay = 8.0f;
+    float maxLaneAutoChangeDelay = 25.0f;
+
+    bool isWaitingForForwardCar = false;
+    Engine::Ref<Engine::Transform> waitTransform;
+    Engine::Ref<AICar> waitingAiCar;
+    float distanceToWaitingCar = 0.0f;
+    float ratioDistance = 0.0f;
+
+    float distanceToPlayer = 0.0f;
+    float lifetime = 0.0f;
+    bool isDead = false;
+    float elapsedTime = 0.0f;
+    float currentAngle = 0.0f;
+
+    static constexpr int kSweepBufferSize = 8;
+    std::array<Engine::RaycastHit, kSweepBufferSize> castResults{};
 };
 
 }  // namespace Korvane

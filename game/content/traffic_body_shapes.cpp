@@ -1,0 +1,126 @@
+#include "game/content/traffic_body_shapes.h"
+
+#include <algorithm>
+#include <array>
+
+namespace Korvane::TrafficBodies {
+namespace {
+
+using Engine::Vector3;
+
+constexpr std::array<const char*, 6> kKinds = {"saloon", "hatchback", "van", "pickup", "lorry", "bus"};
+
+float Clearance(const Dimensions& d) { return std::max(0.15f, d.wheelRadius * 0.55f); }
+
+// A box spanning [bottom, top] in height and [rear, front] along the car.
+Part Span(std::string name, float width, float bottom, float top, float rear, float front, Finish finish) {
+    return {std::move(name), {width, top - bottom, front - rear}, {0, (bottom + top) * 0.5f, (rear + front) * 0.5f}, finish};
+}
+
+// A car with a glass cabin on a lower body: `cabinRear` and `cabinFront` as fractions of the length from the
+// rear, a painted roof over the cabin.
+std::vector<Part> Car(const Dimensions& d, float cabinRear, float cabinFront) {
+    const float c = Clearance(d);
+    const float lowerTop = c + (d.height - c) * 0.5f;
+    const float roofBottom = d.height - (d.height - lowerTop) * 0.18f;
+    const float half = d.length * 0.5f;
+    const float rear = -half + d.length * cabinRear;
+    const float front = -half + d.length * cabinFront;
+    return {
+        Span("body", d.width, c, lowerTop, -half, half, Finish::Paint),
+        Span("cabin", d.width * 0.86f, lowerTop, roofBottom, rear, front, Finish::Glass),
+        Span("roof", d.width * 0.86f, roofBottom, d.height, rear + 0.05f, front - 0.05f, Finish::Paint),
+        Span("bumpers", d.width * 1.02f, c, c + 0.14f, -half - 0.04f, half + 0.04f, Finish::Trim),
+    };
+}
+
+std::vector<Part> Van(const Dimensions& d) {
+    const float c = Clearance(d);
+    const float half = d.length * 0.5f;
+    const float bonnetTop = c + (d.height - c) * 0.42f;
+    const float noseRear = half - d.length * 0.16f;
+    const float windowBottom = bonnetTop + (d.height - bonnetTop) * 0.25f;
+    const float windowTop = bonnetTop + (d.height - bonnetTop) * 0.8f;
+    return {
+        Span("body", d.width, c, bonnetTop, -half, half, Finish::Paint),
+        Span("box", d.width, bonnetTop, d.height, -half, noseRear, Finish::Paint),
+        Span("windscreen", d.width * 0.9f, windowBottom, windowTop, noseRear, noseRear + 0.06f, Finish::Glass),
+        Span("side windows", d.width * 1.01f, windowBottom, windowTop, noseRear - d.length * 0.22f, noseRear - 0.05f, Finish::Glass),
+        Span("bumpers", d.width * 1.02f, c, c + 0.16f, -half - 0.04f, half + 0.04f, Finish::Trim),
+    };
+}
+
+std::vector<Part> Pickup(const Dimensions& d) {
+    const float c = Clearance(d);
+    const float half = d.length * 0.5f;
+    const float bedTop = c + (d.height - c) * 0.5f;
+    const float cabRear = -half + d.length * 0.42f;
+    const float cabFront = -half + d.length * 0.75f;
+    const float windowBottom = bedTop + (d.height - bedTop) * 0.2f;
+    const float wall = 0.08f;
+    const float wallTop = bedTop + 0.32f;
+    const float sideX = d.width * 0.5f - wall * 0.5f;
+    Part left = Span("bed wall", wall, bedTop, wallTop, -half, cabRear, Finish::Paint);
+    left.center.x = -sideX;
+    Part right = left;
+    right.center.x = sideX;
+    return {
+        Span("body", d.width, c, bedTop, -half, half, Finish::Paint),
+        Span("cab", d.width * 0.94f, bedTop, d.height, cabRear, cabFront, Finish::Paint),
+        Span("cab windows", d.width * 0.96f, windowBottom, d.height - 0.08f, cabRear + 0.1f, cabFront + 0.02f, Finish::Glass),
+        left,
+        right,
+        Span("tailgate", d.width, bedTop, wallTop, -half, -half + wall, Finish::Paint),
+        Span("bumpers", d.width * 1.02f, c, c + 0.16f, -half - 0.04f, half + 0.04f, Finish::Trim),
+    };
+}
+
+std::vector<Part> Lorry(const Dimensions& d) {
+    const float c = Clearance(d);
+    const float half = d.length * 0.5f;
+    const float cabRear = half - d.length * 0.2f;
+    const float cabTop = d.height * 0.82f;
+    const float chassisTop = c + 0.35f;
+    const float windowBottom = c + (cabTop - c) * 0.55f;
+    return {
+        Span("chassis", d.width * 0.8f, c, chassisTop, -half, half, Finish::Trim),
+        Span("cab", d.width, chassisTop, cabTop, cabRear, half, Finish::Paint),
+        Span("windscreen", d.width * 0.92f, windowBottom, cabTop - 0.12f, half, half + 0.05f, Finish::Glass),
+        Span("cargo box", d.width, chassisTop, d.height, -half, cabRear - 0.25f, Finish::Trim),
+        Span("cargo panel", d.width * 1.01f, chassisTop + 0.3f, d.height - 0.3f, -half + 0.3f, cabRear - 0.55f, Finish::Paint),
+        Span("bumpers", d.width * 1.02f, c, c + 0.22f, -half - 0.05f, half + 0.05f, Finish::Trim),
+    };
+}
+
+std::vector<Part> Bus(const Dimensions& d) {
+    const float c = Clearance(d);
+    const float half = d.length * 0.5f;
+    const float windowBottom = c + (d.height - c) * 0.45f;
+    const float windowTop = d.height - 0.25f;
+    return {
+        Span("body", d.width, c, d.height, -half, half, Finish::Paint),
+        Span("windows", d.width * 1.01f, windowBottom, windowTop, -half + 0.4f, half - 0.6f, Finish::Glass),
+        Span("windscreen", d.width * 0.92f, c + (d.height - c) * 0.3f, windowTop, half, half + 0.05f, Finish::Glass),
+        Span("bumpers", d.width * 1.02f, c, c + 0.22f, -half - 0.05f, half + 0.05f, Finish::Trim),
+    };
+}
+
+}  // namespace
+
+bool IsKnownKind(const std::string& kind) { return std::find(kKinds.begin(), kKinds.end(), kind) != kKinds.end(); }
+
+std::vector<Part> Shape(const std::string& kind, const Dimensions& d) {
+    if (kind == "hatchback") return Car(d, 0.1f, 0.68f);
+    if (kind == "van") return Van(d);
+    if (kind == "pickup") return Pickup(d);
+    if (kind == "lorry") return Lorry(d);
+    if (kind == "bus") return Bus(d);
+    return Car(d, 0.24f, 0.7f);
+}
+
+float LampHeight(const Dimensions& d) {
+    const float c = Clearance(d);
+    return c + std::min(0.45f, (d.height - c) * 0.3f);
+}
+
+}  // namespace Korvane::TrafficBodies

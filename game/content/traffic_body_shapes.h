@@ -1,0 +1,34 @@
+// The boxes that make up each kind of traffic body, in the car's own space (y up from the road, +z forward).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/math/vector.h"
+
+namespace Korvane::TrafficBodies {
+
+enum class Finish { Paint, Glass, Trim };
+
+struct Part {
+    std::string name;
+    Engine::Vector3 size;
+    Engine::Vector3 center;
+    Finish finish = Finish::Paint;
+};
+
+struct Dimensions {
+    float length = 4.5f;
+    float width = 1.8f;
+    float height = 1.5f;
+    float wheelRadius = 0.32f;
+};
+
+// The kinds the data may name.
+bool IsKnownKind(const std::string& kind);
+// The body of `kind`; its front face lies at z = length / 2 and its rear at -length / 2.
+std::vector<Part> Shape(const std::string& kind, const Dimensions& d);
+// Height above the road of the lamps at both ends.
+float LampHeight(const Dimensions& d);
+
+}  // namespace Korvane::TrafficBodies
