@@ -1,12 +1,15 @@
 #include "game/scenes/game_scene.h"
 
 #include "engine/core/game_object.h"
+#include "engine/camera/camera.h"
 #include "engine/core/scene.h"
+#include "engine/render/light.h"
 #include "game/cameras/race_camera_rig.h"
 #include "game/content/road_content.h"
 #include "game/content/scenery_content.h"
 #include "game/content/traffic_content.h"
 #include "game/flow/gameplay_controller.h"
+#include "game/flow/static_data.h"
 #include "game/hud/gameplay_input.h"
 #include "game/hud/gameplay_interface.h"
 #include "game/hud/info_labels_controller.h"
@@ -47,6 +50,18 @@ Engine::GameObject* BuildInterface(Engine::Scene& scene) {
 
 }  // namespace
 
+// Sun or moon and the sky overhead, by the race's scenery.
+void BuildSky(Engine::Scene& scene) {
+    const bool night = StaticData::TerrainType == TerrainType::cityNight;
+    auto* light = AddObject<Engine::Light>(scene, night ? "Moon" : "Sun");
+    light->transform()->SetRotation(Engine::Quaternion::Euler(night ? 35.0f : 50.0f, -30.0f, 0.0f));
+    light->color = night ? Engine::Color{0.55f, 0.62f, 0.85f, 1.0f} : Engine::Color{1.0f, 0.96f, 0.88f, 1.0f};
+    light->intensity = night ? 0.35f : 1.0f;
+    // Objects of a scene being built are not awake yet, so look the rig's camera up directly.
+    if (auto* camera = Engine::FindObjectOfType<Engine::Camera>(true))
+        camera->backgroundColor = night ? Engine::Color{0.02f, 0.03f, 0.08f, 1.0f} : Engine::Color{0.22f, 0.38f, 0.66f, 1.0f};
+}
+
 void BuildGameScene(Engine::Scene& scene) {
     // At the origin facing +z: the respawn's backward box sweep starts here.
     auto* race = AddObject<GameplayController>(scene, "GameplayController");
@@ -63,6 +78,7 @@ void BuildGameScene(Engine::Scene& scene) {
     AddRoadToGameScene(scene);
 
     BuildRaceCameraRig(scene);
+    BuildSky(scene);
 }
 
 }  // namespace Korvane
