@@ -70,7 +70,22 @@ void SetAtomicWriteFailpoint(AtomicWriteFailpoint hook) {
     failpoint = std::move(hook);
 }
 
+// Devices and pipes (/dev/null, /dev/stdout, a FIFO) are written in place: renaming over one would
+// replace the device with a regular file.
+bool WriteInPlace(const std::string& path, std::string_view bytes, std::string* error) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return Fail(error, "could not open " + path + ": " + ErrnoText());
+    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fflush(file) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    return ok || Fail(error, "could not write " + path + ": " + ErrnoText());
+}
+
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+    if (struct stat existing; stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        if (S_ISDIR(existing.st_mode)) return Fail(error, path + " is a folder");
+        return WriteInPlace(path, bytes, error);
+    }
     const std::string temp = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++tempCounter);
     std::FILE* file = std::fopen(temp.c_str(), "wbx");
     if (!file) return Fail(error, "could not create " + temp + ": " + ErrnoText());

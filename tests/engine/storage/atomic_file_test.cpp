@@ -169,3 +169,12 @@ TEST_F(AtomicFileTest, KeepAsideOfAMissingFileFails) {
 
 }  // namespace
 }  // namespace Engine
+
+TEST(AtomicFileDeviceTest, DevicesAreWrittenInPlaceNotReplaced) {
+    std::string error;
+    ASSERT_TRUE(Engine::WriteFileAtomic("/dev/null", "report", &error)) << error;
+    struct stat st;
+    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "/dev/null must stay a device";
+    EXPECT_FALSE(Engine::WriteFileAtomic("/tmp", "x", &error));
+}
