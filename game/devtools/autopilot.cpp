@@ -1,16 +1,27 @@
 #include "game/devtools/autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/math/mathf.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/button.h"
+#include "game/devtools/traffic_awareness.h"
 #include "game/flow/gameplay_controller.h"
+#include "game/flow/static_data.h"
 #include "game/hud/gameplay_input.h"
 #include "game/profile/user_data.h"
+#include "game/traffic/ai_car.h"
+#include "game/traffic/ai_cars_controller.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/car_controller_extensions.h"
 #include "game/vehicle/car_stats.h"
 #include "game/vehicle/gear_changer.h"
+#include "game/world/road_generator.h"
 
 namespace Korvane {
 namespace {
@@ -27,9 +38,68 @@ Controls Find() {
     return {race->CurrentCar(), input};
 }
 
+// Keeps the car's whole body on its own side of the centre line, give or take the lean of a close call.
+constexpr float kCentreLineMinX = 0.3f;
+// How far past the outermost lane centre the car may go: onto the shoulder, to pass the cars in the outer
+// lane on their outside.
+constexpr float kOuterMargin = 2.4f;
+// Lanes are taken over the stretch the car covers in this long, and never less than the minimum: a lane
+// that ends is left while there is time to steer out of it.
+constexpr float kLaneLookAheadSeconds = 6.0f;
+constexpr float kMinLaneLookAhead = 60.0f;
+constexpr float kBoundLookAheadSeconds = 1.5f;
+constexpr float kStrayMargin = 0.1f;
+constexpr float kMinBoundLookAhead = 20.0f;
+// The traffic advice brakes for what is in the car's path: with no more side room than the planner's
+// minimum, so a line set up for a close call beside a car is not taken for one in the path.
+constexpr float kAdviceClearanceShortfall = 0.02f;
+
+void HalfSize(const Engine::GameObject* go, float fallbackWidth, float fallbackLength, float& halfWidth, float& halfLength) {
+    if (const auto* box = go->GetComponent<Engine::BoxCollider>()) {
+        halfWidth = box->size().x * 0.5f;
+        halfLength = box->size().z * 0.5f;
+        return;
+    }
+    halfWidth = fallbackWidth * 0.5f;
+    halfLength = fallbackLength * 0.5f;
+}
+
+PlannerCar ViewOf(const AICar& ai, float playerBodyWidth) {
+    PlannerCar car;
+    const Engine::Vector3 p = ai.transform()->position();
+    car.x = p.x;
+    car.z = p.z;
+    if (const Engine::Rigidbody* body = ai.Body.Get()) {
+        car.velocityX = body->velocity().x;
+        car.velocityZ = body->velocity().z;
+    } else {
+        car.velocityZ = ai.OnOppositeLane ? -ai.Speed() : ai.Speed();
+    }
+    const CarStats* stats = ai.Stats();
+    const float width = stats ? stats->bodyWidth : 2.0f;
+    const float length = stats ? 2.0f * (std::max(stats->distanceToFrontWheels, stats->distanceToBackWheels) + 1.3f) : 5.0f;
+    HalfSize(ai.gameObject(), width, length, car.halfWidth, car.halfLength);
+    car.closeCallDistance = playerBodyWidth + ai.BodyExtraWidth;
+    return car;
+}
+
+GearChanger* ChangerOf(GameplayInput& input) {
+    return input.buttonsGearChanger ? input.buttonsGearChanger.Get() : input.buttonsTouchGearChanger.Get();
+}
+
 }  // namespace
 
+float Autopilot::SteeringReach(const CarController& car) {
+    // The turn buttons ask for at most steeringMaxRotateButtons; the car turns that into a heading through
+    // its handling (full effect from 10 m/s on).
+    return StaticData::steeringMaxRotateButtons * car.Handling() * 0.5f;
+}
+
 void Autopilot::FixedUpdate() {
+    // The tutorial's panels come first; Update goes through them.
+    if (const TutorialController* tutorial = TutorialController::Instance();
+        tutorial && tutorial->CurrentStep() != TutorialSteps::None)
+        return;
     Controls c = Find();
     if (!c.car) {
         racing = false;
@@ -40,45 +110,174 @@ void Autopilot::FixedUpdate() {
 }
 
 void Autopilot::Update() {
+    if (GoThroughTutorial()) return;
     Controls c = Find();
-    if (c.car && racing) KeepLane(*c.car, *c.input);
+    if (c.car && racing) Steer(*c.car, *c.input);
+}
+
+bool Autopilot::GoThroughTutorial() {
+    TutorialController* tutorial = TutorialController::Instance();
+    const TutorialSteps step = tutorial ? tutorial->CurrentStep() : TutorialSteps::None;
+    const double now = Engine::Time::realtimeAsDouble();
+    if (step == TutorialSteps::None) {
+        tutorialStep = step;
+        return false;
+    }
+    const bool firstLook = step != tutorialStep;
+    if (firstLook) {
+        tutorialStep = step;
+        tutorialStepSince = now;
+        gasTried = false;
+    }
+    if (now - tutorialStepSince < tutorialReadSeconds) return true;
+    tutorialStepSince = now;
+
+    // The gas panel asks for the gas; should that not move it on, its button does, as on the other panels.
+    if (step == TutorialSteps::Gas && !gasTried) {
+        gasTried = true;
+        if (auto* input = GameplayInput::Instance()) {
+            input->PressGas(false);
+            input->PressGas(true);
+            return true;
+        }
+    }
+    Engine::GameObject* panel = step == TutorialSteps::Gas            ? tutorial->gasStepContent.Get()
+                                : step == TutorialSteps::PerfectStart ? tutorial->perfectStartStepContent.Get()
+                                                                      : tutorial->perfectGearUpStepContent.Get();
+    if (auto* button = panel ? panel->GetComponentInChildren<Engine::Button>() : nullptr) button->Click();
+    return true;
 }
 
 void Autopilot::Countdown(CarController& car, GameplayInput& input) {
     racing = false;
+    input.PressBrake(false);
     input.PressGas(car.CurrentRevs() < startRevsTarget);
 }
 
 void Autopilot::Race(CarController& car, GameplayInput& input) {
     if (!racing) {
         racing = true;
-        laneX = car.transform()->position().x;
+        targetX = car.transform()->position().x;
+        aimedLaneX.reset();
+        braking = false;
         // A fresh press from standstill starts the car's own 0-100 timing at the start line.
         input.PressGas(false);
     }
+    PlanLine(car);
     // Presses made while the controls are locked (crash, respawn blink) are dropped by the car: press again.
-    if (car.AccelInput() <= 0.0f && car.IsAllowToControll()) input.PressGas(false);
-    input.PressGas(true);
-    input.PressBrake(false);
-    ShiftIfDue(car, input);
+    if (!braking && car.AccelInput() <= 0.0f && car.IsAllowToControll()) input.PressGas(false);
+    input.PressGas(!braking);
+    input.PressBrake(braking);
+    Shift(car, input);
 }
 
-void Autopilot::ShiftIfDue(CarController& car, GameplayInput& input) {
+void Autopilot::PlanLine(CarController& car) {
+    const CarStats* stats = car.Stats();
+    const Engine::Vector3 p = car.transform()->position();
+    PlannerPlayer player;
+    player.x = p.x;
+    player.z = p.z;
+    player.speed = car.CurrentSpeed() / 3.6f;
+    player.cruiseSpeed = std::min(car.TopSpeed() / 3.6f, player.speed + cruiseMargin);
+    const float bodyWidth = stats ? stats->bodyWidth : 2.0f;
+    const float frontWheels = stats ? stats->distanceToFrontWheels : 1.2f;
+    HalfSize(car.gameObject(), bodyWidth, 2.0f * (frontWheels + 0.9f), player.halfWidth, player.halfLength);
+    player.passingLine = frontWheels;
+    player.lateralSpeed = player.speed * std::sin(SteeringReach(car) * planningReserve * Engine::Mathf::Deg2Rad);
+
+    static const std::vector<Engine::Ref<AICar>> kNoTraffic;
+    const AICarsController* traffic = AICarsController::Instance();
+    const std::vector<Engine::Ref<AICar>>& live = traffic ? traffic->AICars : kNoTraffic;
+    cars.clear();
+    for (const auto& ref : live) {
+        const AICar* ai = ref.Get();
+        if (!ai || !ai->gameObject()->activeInHierarchy()) continue;
+        const float z = ai->transform()->position().z;
+        if (z < p.z - lookBehind || z > p.z + lookAhead) continue;
+        cars.push_back(ViewOf(*ai, bodyWidth));
+    }
+
+    // The lane and the brake come from the traffic advice; the line inside the lane is the planner's.
+    // Lanes over the stretch ahead settle the line; the lanes about to be driven on bound it, so a car in a
+    // lane that ends further on can still be passed on its outside.
+    PlannerRoad road;
+    std::vector<float> lanesHere;
+    if (const RoadGenerator* generator = RoadGenerator::Instance()) {
+        const auto lanes = [&](float seconds, float least) {
+            const float ahead = std::max(least, player.speed * seconds);
+            return TrafficAwareness::LanesAhead(generator->Segments(), p.z - player.halfLength, p.z + ahead,
+                                                StaticData::laneSize);
+        };
+        road.laneCentres = lanes(kLaneLookAheadSeconds, kMinLaneLookAhead);
+        lanesHere = lanes(kBoundLookAheadSeconds, kMinBoundLookAhead);
+    }
+    const std::vector<float> kDefaultLanes{0.5f * StaticData::laneSize, 1.5f * StaticData::laneSize};
+    if (road.laneCentres.empty()) road.laneCentres = kDefaultLanes;
+    if (lanesHere.empty()) lanesHere = road.laneCentres;
+    TrafficAwareness::Settings settings;
+    settings.laneSize = StaticData::laneSize;
+    settings.sideClearance = planner.minimumClearance - kAdviceClearanceShortfall;
+    // The shoulder beyond the outermost lane is one more way through: the advice weighs it like a lane, one
+    // lane width out, where no traffic drives; the line itself stays on the shoulder.
+    const float outerLane = road.laneCentres.back();
+    std::vector<float> ways = road.laneCentres;
+    ways.push_back(outerLane + StaticData::laneSize);
+    // Once there is traffic it sets out for the shoulder: a way no car blocks, beside the outer lane's cars.
+    if (!aimedLaneX && !cars.empty()) aimedLaneX = ways.back();
+
+    // Ways are judged at the speed the car wants to go, so a slower car ahead is a reason to move over even
+    // once the car has slowed to its pace; the brake at the speed it goes.
+    const TrafficAwareness::Player observed = TrafficAwareness::Observe(car);
+    TrafficAwareness::Player cruising = observed;
+    cruising.speed = std::max(observed.speed, player.cruiseSpeed);
+    const std::vector<TrafficAwareness::Vehicle> vehicles = TrafficAwareness::Observe(live);
+    const TrafficAwareness::Advice advice = TrafficAwareness::Decide(cruising, vehicles, ways, aimedLaneX, settings);
+    const bool adviceBrake = TrafficAwareness::Decide(observed, vehicles, ways, aimedLaneX, settings).brake;
+    aimedLaneX = advice.laneX;
+
+    // The planner's shoulder way is where the line runs on it.
+    road.laneCentres = ways;
+    road.laneCentres.back() = outerLane + kOuterMargin;
+    road.preferredLane = advice.lane;
+    // The advised way is where the line settles; it leans out of it for a close call, or to get past what
+    // blocks it.
+    road.minX = kCentreLineMinX;
+    road.maxX = std::max(outerLane, lanesHere.back()) + kOuterMargin;
+    // A car left driving where its lane has ended may be passed on its outside as well.
+    for (const PlannerCar& other : cars)
+        if (other.velocityZ > 0.0f && other.x > road.maxX - kOuterMargin)
+            road.maxX = std::max(road.maxX, other.x + other.halfWidth + player.halfWidth + planner.sideClearance + kStrayMargin);
+
+    lastPlan = planner.Plan(player, cars, road, targetX);
+    targetX = lastPlan.targetX;
+    // The advice brakes for whatever is in the car's path now; a line that steers clear of it needs no brake.
+    braking = lastPlan.brake || (adviceBrake && lastPlan.conflictIn >= 0.0f);
+}
+
+void Autopilot::Shift(CarController& car, GameplayInput& input) {
     if (UserData::AutoChangeGears()) return;
-    const int gearbox = car.Stats() ? car.Stats()->gearbox : 1;
-    if (car.CurrentGear() >= gearbox - 1) return;
-    if (!CarControllerExtensions::IsPerfectShiftingTime(car, false)) return;
-    GearChanger* changer = input.buttonsGearChanger ? input.buttonsGearChanger.Get() : input.buttonsTouchGearChanger.Get();
+    GearChanger* changer = ChangerOf(input);
     if (!changer) return;
-    changer->SetCurrentGear(car.CurrentGear());
-    changer->GearUp();
+    const int gearbox = car.Stats() ? car.Stats()->gearbox : 1;
+    const int gear = car.CurrentGear();
+    if (gear < gearbox - 1 && CarControllerExtensions::IsPerfectShiftingTime(car, false)) {
+        changer->SetCurrentGear(gear);
+        changer->GearUp();
+    } else if (gear > 0 && CarControllerExtensions::GetRelativeSpeed(car) <
+                                  CarControllerExtensions::GetDownGearLimit(car) - downshiftMargin) {
+        changer->SetCurrentGear(gear);
+        changer->GearDown();
+    }
 }
 
-void Autopilot::KeepLane(CarController& car, GameplayInput& input) {
-    const float error = car.transform()->position().x - laneX;
-    const float wanted = Engine::Mathf::Clamp(-laneGain * error, -maxHeading, maxHeading);
+void Autopilot::Steer(CarController& car, GameplayInput& input) {
+    const float reach = SteeringReach(car) * steeringReserve;
+    const float error = targetX - car.transform()->position().x;
+    const float wanted = Engine::Mathf::Clamp(lineGain * error, -reach, reach);
     const float heading = car.CurrentYAngle();
-    const int direction = heading < wanted - headingDeadband ? 1 : (heading > wanted + headingDeadband ? -1 : 0);
+    int direction = heading < wanted - headingDeadband ? 1 : (heading > wanted + headingDeadband ? -1 : 0);
+    // Far off the line the turn button stays held: letting go in between would cost a third of the reach.
+    if (std::fabs(wanted) >= reach) direction = wanted > 0.0f ? 1 : -1;
     if (UserData::Steering() == SteeringType::Tilt)
         input.SetTiltAngle(static_cast<float>(direction) * tiltLean);
     else

@@ -1,9 +1,16 @@
-// A deterministic driver for headless runs and benchmarks. It presses the race controls the way a player
-// would: revs into the perfect-start window during the countdown, full throttle from the start, upshifts at
-// the end of each gear when gears are manual, and holds the lane it started in.
+// A deterministic driver for headless runs and benchmarks. It plays the race the way a player would: goes
+// through the first-race tutorial (gas, then each panel's button), revs into the perfect-start window during
+// the countdown, drives at full throttle, and picks its line through traffic for tricks: close to the cars it
+// passes, between two when the gap allows, braking only when no line is clear. With manual gears it shifts
+// up at the end of each gear, inside the perfect window, and down when the speed falls below the gear.
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "engine/core/component.h"
+#include "game/devtools/driving_line_planner.h"
+#include "game/scoring/tutorial_controller.h"
 
 namespace Korvane {
 
@@ -15,24 +22,52 @@ class Autopilot final : public Engine::Behaviour {
 public:
     // Inside the perfect-start window (revs strictly between 0.4 and 0.52), away from both edges.
     float startRevsTarget = 0.46f;
-    // Lateral error (m) to heading (degrees), and the largest heading asked for.
-    float laneGain = 1.0f;
-    float maxHeading = 1.5f;
-    float headingDeadband = 0.15f;
+    // Side error (m) to heading (degrees); the heading asked for stays inside what the steering reaches.
+    float lineGain = 2.5f;
+    float headingDeadband = 0.08f;
+    // Shares of the steering's reach asked for, and counted on when planning a line.
+    float steeringReserve = 0.95f;
+    float planningReserve = 0.85f;
     // With tilt steering: the lean (degrees) that steers about as hard as a held turn button.
     float tiltLean = 37.0f;
+    // Top-speed fraction below a gear's start at which it shifts down: clear of the speed it shifts up at.
+    float downshiftMargin = 0.05f;
+    // Real seconds spent on each tutorial panel before going on.
+    float tutorialReadSeconds = 0.5f;
+    // How far ahead and behind traffic and road are looked at (m).
+    float lookAhead = 160.0f;
+    float lookBehind = 60.0f;
+    // Lines and lanes are judged for this much more speed than the car has (m/s), up to its top speed.
+    float cruiseMargin = 8.0f;
+
+    DrivingLinePlanner planner;
+
+    float TargetX() const { return targetX; }
+    bool Braking() const { return braking; }
+    const LinePlan& LastPlan() const { return lastPlan; }
 
     void FixedUpdate() override;
     void Update() override;
 
 private:
+    bool GoThroughTutorial();
     void Countdown(CarController& car, GameplayInput& input);
     void Race(CarController& car, GameplayInput& input);
-    void ShiftIfDue(CarController& car, GameplayInput& input);
-    void KeepLane(CarController& car, GameplayInput& input);
+    void PlanLine(CarController& car);
+    void Shift(CarController& car, GameplayInput& input);
+    void Steer(CarController& car, GameplayInput& input);
+    // Heading (degrees) the steering reaches at full lock for this car.
+    static float SteeringReach(const CarController& car);
 
     bool racing = false;
-    float laneX = 0.0f;
+    float targetX = 0.0f;
+    std::optional<float> aimedLaneX;
+    bool braking = false;
+    LinePlan lastPlan;
+    std::vector<PlannerCar> cars;
+    TutorialSteps tutorialStep = TutorialSteps::None;
+    double tutorialStepSince = -1.0;
+    bool gasTried = false;
 };
 
 }  // namespace Korvane

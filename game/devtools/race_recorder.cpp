@@ -9,9 +9,15 @@
 #include "game/flow/static_data.h"
 #include "game/hud/info_labels_controller.h"
 #include "game/profile/user_data.h"
+#include "game/scoring/driving_tricks_controller.h"
 #include "game/scoring/score_controller.h"
+#include "game/scoring/time_attack_controller.h"
+#include "game/scoring/tutorial_controller.h"
+#include "game/traffic/ai_cars_controller.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/car_stats.h"
+#include "game/world/road_generator.h"
+#include "game/world/terrain_generator.h"
 
 namespace Korvane {
 namespace {
@@ -99,6 +105,9 @@ void RaceRecorder::TakeSnapshot() {
         snapshot.score = score->Score();
         snapshot.earnedFunds = score->EarnedFunds();
     }
+    if (auto* tricks = DrivingTricksController::Instance()) snapshot.tricks = tricks->TrickCounts();
+    if (auto* clock = TimeAttackController::Instance()) snapshot.timeLeft = clock->TimeLeft();
+    if (auto* tutorial = TutorialController::Instance(); tutorial && tutorial->WasLaunched()) tutorialShown = true;
     if (CarController* car = PlayerCar()) {
         snapshot.car = car->Stats() ? car->Stats()->id : car->gameObject()->name();
         snapshot.zeroTo100Seconds = car->LastZeroTo100Seconds();
@@ -127,6 +136,23 @@ void RaceRecorder::FillReport() {
         Set("zeroTo100Seconds", static_cast<double>(snapshot.zeroTo100Seconds));
     else
         Set("zeroTo100Seconds", nullptr);
+
+    const DrivingTricksController::Counts& tricks = snapshot.tricks;
+    Set("closeCalls", tricks.closeCalls);
+    Set("doubleCloseCalls", tricks.doubleCloseCalls);
+    Set("closePasses", tricks.closePasses);
+    Set("perfectShifts", tricks.perfectShifts);
+    Set("speedPoints", tricks.speedPoints);
+    Set("comboBest", tricks.comboBest);
+    // The clock runs a little past zero in its last frame; the player sees 0.
+    Set("timeLeft", static_cast<double>(std::max(0.0f, snapshot.timeLeft)));
+    Set("tutorialShown", tutorialShown);
+
+    Set("trafficPlaced", AICarsController::TrafficPlaced());
+    Set("trafficPeak", AICarsController::TrafficPeak());
+    Set("segmentsRecycled", RoadGenerator::SegmentsRecycled());
+    Set("tilesRecycled", TerrainGenerator::TilesRecycled());
+    Set("blocksMoved", TerrainGenerator::BlocksMoved());
 }
 
 }  // namespace Korvane

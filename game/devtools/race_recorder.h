@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/coroutine.h"
 #include "engine/core/object.h"
+#include "game/scoring/driving_tricks_controller.h"
 
 namespace Korvane {
 
@@ -26,6 +27,7 @@ public:
 
     bool GameOverReached() const { return gameOverReached; }
     bool PerfectStart() const { return perfectStart; }
+    bool TutorialShown() const { return tutorialShown; }
     float MaxSpeedKmh() const { return maxSpeedKmh; }
     // Adds the race's members to the run report.
     void FillReport();
@@ -45,6 +47,8 @@ private:
         int crashes = 0, respawns = 0;
         std::string car;
         float zeroTo100Seconds = -1.0f;
+        DrivingTricksController::Counts tricks;
+        float timeLeft = 0.0f;
     };
 
     Engine::Coroutine Sample();
@@ -57,6 +61,7 @@ private:
     int stateToken = 0;
     bool gameOverReached = false;
     bool perfectStart = false;
+    bool tutorialShown = false;
     float maxSpeedKmh = 0.0f;
     Engine::Ref<Engine::Object> labelsSource;
     size_t labelsSeen = 0;

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/transform.h"
+#include "engine/storage/settings_store.h"
 #include "game/hud/info_labels_controller.h"
+#include "game/scoring/tutorial_controller.h"
 #include "tests/game/flow/race_test_support.h"
 
 namespace Korvane {
@@ -33,6 +35,25 @@ TEST_F(AutopilotTest, MakesAPerfectStartAndDrivesAtFullThrottle) {
     EXPECT_EQ(car->AccelInput(), 1.0f);
     EXPECT_EQ(car->BrakeInput(), 0.0f);
     EXPECT_GT(car->CurrentSpeed(), 30.0f);
+}
+
+TEST_F(AutopilotTest, GoesThroughTheFirstRaceTutorialAsAPlayerWould) {
+    Engine::Settings().DeleteKey(TutorialController::IsTutorialDoneKey);
+    StartDriven(GameMode::NormalDrive);
+    Frames(3);
+    TutorialController* tutorial = TutorialController::Instance();
+    ASSERT_EQ(tutorial->CurrentStep(), TutorialSteps::Gas);
+    std::vector<TutorialSteps> seen;
+    for (int i = 0; i < 300 && tutorial->CurrentStep() != TutorialSteps::None; ++i) {
+        if (seen.empty() || seen.back() != tutorial->CurrentStep()) seen.push_back(tutorial->CurrentStep());
+        Frames(1);
+    }
+    EXPECT_EQ(seen, (std::vector<TutorialSteps>{TutorialSteps::Gas, TutorialSteps::PerfectStart, TutorialSteps::PerfectGearUp}));
+    EXPECT_TRUE(tutorial->WasLaunched());
+    EXPECT_EQ(Engine::Settings().GetInt(TutorialController::IsTutorialDoneKey), 1);
+    RunToPlaying();
+    const auto& labels = InfoLabelsController::Instance()->History();
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Perfect start!"), labels.end());
 }
 
 TEST_F(AutopilotTest, ShiftsUpInsideThePerfectWindowWithManualGears) {

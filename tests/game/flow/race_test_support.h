@@ -20,6 +20,7 @@
 #include "game/flow/static_data.h"
 #include "game/profile/user_data.h"
 #include "game/scenes/scene_registry.h"
+#include "game/scoring/tutorial_controller.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/car_stats.h"
 #include "tests/engine/storage/storage_test_support.h"
@@ -37,6 +38,9 @@ protected:
         UserData::ResetForTests();
         // Loaded as at the start of the application, so what a test writes into it is not read over later.
         UserData::Initialize();
+        // A player past the first-race tutorial: races start with the countdown. The tutorial's own tests
+        // clear this.
+        Engine::Settings().SetInt(TutorialController::IsTutorialDoneKey, 1);
         StaticData::ResetForTests();
         RegisterGameScenes();
     }

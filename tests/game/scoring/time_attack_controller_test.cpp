@@ -23,6 +23,35 @@ TEST_F(TimeAttackControllerTest, EndsTheRaceHundredSecondsAfterTheCountdown) {
     EXPECT_EQ(Engine::Time::timeScale(), 0.0f);
 }
 
+TEST_F(TimeAttackControllerTest, PausingStopsTheClock) {
+    StartRace(GameMode::TimeAttack);
+    RunToPlaying();
+    Seconds(10.0);
+    auto* clock = TimeAttackController::Instance();
+    const float left = clock->TimeLeft();
+    EXPECT_NEAR(left, 90.0f, 0.05f);
+    Engine::Time::SetTimeScale(0.0f);
+    Seconds(200.0);
+    EXPECT_EQ(clock->TimeLeft(), left);
+    EXPECT_EQ(Race()->CurrentGameState(), GameState::Playing);
+    Engine::Time::SetTimeScale(1.0f);
+    Seconds(left - 0.1);
+    EXPECT_EQ(Race()->CurrentGameState(), GameState::Playing);
+    Seconds(0.2);
+    EXPECT_EQ(Race()->CurrentGameState(), GameState::GameOver);
+}
+
+TEST_F(TimeAttackControllerTest, CrashesRespawnWhileTheClockRunsOn) {
+    CarController* car = StartRace(GameMode::TimeAttack);
+    RunToPlaying();
+    Seconds(5.0);
+    car->OnCrash.Raise();
+    Seconds(3.0);
+    EXPECT_EQ(Race()->RespawnCount(), 1);
+    EXPECT_NEAR(TimeAttackController::Instance()->TimeLeft(), 92.0f, 0.05f);
+    EXPECT_EQ(Race()->CurrentGameState(), GameState::Playing);
+}
+
 TEST_F(TimeAttackControllerTest, ClockNeverStartsInTheOtherModes) {
     for (GameMode mode : {GameMode::FreeRoaming, GameMode::NormalDrive}) {
         SetUp();

@@ -1,0 +1,133 @@
+#include "game/scoring/tutorial_controller.h"
+
+#include "engine/core/time.h"
+#include "engine/storage/settings_store.h"
+#include "game/flow/gameplay_controller.h"
+#include "game/hud/gameplay_input.h"
+
+namespace Korvane {
+
+TutorialController::TutorialController(const TutorialController& other)
+    : Behaviour(other),
+      tutorialContent(other.tutorialContent),
+      gasStepContent(other.gasStepContent),
+      perfectStartStepContent(other.perfectStartStepContent),
+      perfectGearUpStepContent(other.perfectGearUpStepContent),
+      blackScreen(other.blackScreen) {}
+
+void TutorialController::Awake() {
+    instance = this;
+    Reset();
+}
+
+void TutorialController::Start() {
+    if (Engine::Settings().GetInt(IsTutorialDoneKey, 0) == 0) Launch();
+}
+
+void TutorialController::OnDestroy() {
+    if (stateToken) GameplayController::OnGameStateChanged.Unsubscribe(*stateToken);
+    stateToken.reset();
+    DropGasSubscription();
+}
+
+void TutorialController::Show(const Engine::Ref<Engine::GameObject>& panel, bool shown) {
+    if (auto* p = panel.Get()) p->SetActive(shown);
+}
+
+void TutorialController::Reset() {
+    currentStep = TutorialSteps::None;
+    Show(tutorialContent, false);
+    Show(gasStepContent, false);
+    Show(perfectStartStepContent, false);
+    Show(perfectGearUpStepContent, false);
+}
+
+void TutorialController::Launch() {
+    wasLaunched = true;
+    if (!stateToken)
+        stateToken = GameplayController::OnGameStateChanged.Subscribe([this](GameState state) { OnGameStateChanged(state); });
+    Show(tutorialContent, true);
+    StartGasStep();
+}
+
+void TutorialController::OnGameStateChanged(GameState state) {
+    if (state != GameState::Playing || !stateToken) return;
+    GameplayController::OnGameStateChanged.Unsubscribe(*stateToken);
+    stateToken.reset();
+    CompleteTutorial();
+}
+
+void TutorialController::Next() {
+    switch (currentStep) {
+        case TutorialSteps::None:
+        case TutorialSteps::Gas:
+            CompleteGasStep();
+            break;
+        case TutorialSteps::PerfectStart:
+            CompletePerfectStartStep();
+            break;
+        case TutorialSteps::PerfectGearUp:
+            CompletePerfectGearUpStep();
+            break;
+    }
+}
+
+void TutorialController::StartGasStep() {
+    Show(gasStepContent, true);
+    currentStep = TutorialSteps::Gas;
+    // Everything on game time stops, the opening countdown included; the panels run on.
+    Engine::Time::SetTimeScale(0.0f);
+    DropGasSubscription();
+    if (auto* input = GameplayInput::Instance()) {
+        gasSource = input;
+        gasToken = input->OnGasPressed.Subscribe([this] { CompleteGasStep(); });
+    }
+}
+
+void TutorialController::CompleteGasStep() {
+    Show(gasStepContent, false);
+    DropGasSubscription();
+    StartPerfectStartStep();
+}
+
+void TutorialController::StartPerfectStartStep() {
+    Show(perfectStartStepContent, true);
+    currentStep = TutorialSteps::PerfectStart;
+}
+
+void TutorialController::CompletePerfectStartStep() {
+    Show(perfectStartStepContent, false);
+    StartPerfectGearUpStep();
+}
+
+void TutorialController::StartPerfectGearUpStep() {
+    Show(perfectGearUpStepContent, true);
+    currentStep = TutorialSteps::PerfectGearUp;
+}
+
+void TutorialController::CompletePerfectGearUpStep() {
+    Show(perfectGearUpStepContent, false);
+    CompleteTutorial();
+}
+
+void TutorialController::CompleteTutorial() {
+    Engine::Settings().SetInt(IsTutorialDoneKey, 1);
+    Engine::Time::SetTimeScale(1.0f);
+    Reset();
+}
+
+void TutorialController::SetBlackScreenAlpha(float) {}
+
+void TutorialController::OnArrowInGreenZone(bool isPerfectStartReached) {
+    if (isPerfectStartReached) CompletePerfectStartStep();
+}
+
+void TutorialController::OnCountdownEnded() { CompleteTutorial(); }
+
+void TutorialController::DropGasSubscription() {
+    if (auto* input = gasSource.Get(); input && gasToken) input->OnGasPressed.Unsubscribe(*gasToken);
+    gasSource = nullptr;
+    gasToken.reset();
+}
+
+}  // namespace Korvane

@@ -1,0 +1,80 @@
+// The first-race tutorial: until the player has finished it once, the race opens frozen on three panels
+// shown one after the other (press the gas, make a perfect start, make a perfect upshift). The countdown
+// waits until the last one is done.
+#pragma once
+
+#include <optional>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+#include "game/shared/game_types.h"
+
+namespace Korvane {
+
+class GameplayInput;
+
+enum class TutorialSteps : int { None = 0, Gas = 1, PerfectStart = 2, PerfectGearUp = 3 };
+
+class TutorialController final : public Engine::Behaviour {
+    ENGINE_COMPONENT(TutorialController)
+public:
+    // The whole number 1 under this key of the settings store marks the tutorial as done.
+    static constexpr const char* IsTutorialDoneKey = "IsTutorialDone";
+
+    TutorialController() = default;
+    TutorialController(const TutorialController& other);
+
+    // Set when created, for the tools that watch or drive the race; the game itself does not need it.
+    static TutorialController* Instance() { return instance.Get(); }
+
+    // Scene-set: the root panel and the three step panels (each with a button wired to Next).
+    Engine::Ref<Engine::GameObject> tutorialContent;
+    Engine::Ref<Engine::GameObject> gasStepContent;
+    Engine::Ref<Engine::GameObject> perfectStartStepContent;
+    Engine::Ref<Engine::GameObject> perfectGearUpStepContent;
+    // Nothing uses it.
+    Engine::Ref<Engine::GameObject> blackScreen;
+
+    TutorialSteps CurrentStep() const { return currentStep; }
+    // Whether this race opened with the tutorial.
+    bool WasLaunched() const { return wasLaunched; }
+
+    // Completes the current step; the panels' buttons call it.
+    void Next();
+    void Launch();
+    void Reset();
+    void CompleteTutorial();
+
+    void StartGasStep();
+    void CompleteGasStep();
+    void StartPerfectStartStep();
+    void CompletePerfectStartStep();
+    void StartPerfectGearUpStep();
+    void CompletePerfectGearUpStep();
+
+    void SetBlackScreenAlpha(float value = 0.65f);
+    // Completes the perfect-start step when the flag is true. Nothing subscribes it.
+    void OnArrowInGreenZone(bool isPerfectStartReached);
+    // Completes the tutorial. Nothing subscribes it to the race camera, so there is no subscription to drop.
+    void OnCountdownEnded();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    static inline Engine::Ref<TutorialController> instance;
+
+    void OnGameStateChanged(GameState state);
+    void DropGasSubscription();
+    static void Show(const Engine::Ref<Engine::GameObject>& panel, bool shown);
+
+    TutorialSteps currentStep = TutorialSteps::None;
+    bool wasLaunched = false;
+    std::optional<int> stateToken;
+    Engine::Ref<GameplayInput> gasSource;
+    std::optional<int> gasToken;
+};
+
+}  // namespace Korvane
