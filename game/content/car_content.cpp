@@ -13,6 +13,7 @@
 #include "engine/resources/resources.h"
 #include "game/content/assets_folder.h"
 #include "game/content/car_meshes.h"
+#include "game/content/template_parts.h"
 #include "game/content/tuning_content.h"
 #include "game/flow/mono_static_data.h"
 #include "game/flow/static_data.h"
@@ -31,6 +32,9 @@ using Engine::Vector3;
 using Json = nlohmann::json;
 using Product = BuyableProducts::CarUpgradeProduct;
 using MaterialPtr = std::shared_ptr<Engine::Material>;
+using TemplateParts::AddMesh;
+using TemplateParts::Child;
+using TemplateParts::MakeMaterial;
 
 constexpr float kGroundClearance = 0.18f;
 constexpr float kBuiltInWheelRadius = 0.33f;
@@ -38,15 +42,6 @@ constexpr float kBuiltInWheelRadius = 0.33f;
 struct Finishes {
     MaterialPtr paint, glass, tyre, caliper, amber, brake;
 };
-
-MaterialPtr MakeMaterial(const std::string& name, Engine::Color color, float smoothness, float metallic) {
-    auto material = std::make_shared<Engine::Material>();
-    material->name = name;
-    material->color = color;
-    material->smoothness = smoothness;
-    material->metallic = metallic;
-    return material;
-}
 
 Engine::Color ParseColor(const Json& json, const char* key, Engine::Color fallback, const std::string& where) {
     Engine::Color color = fallback;
@@ -77,19 +72,6 @@ MaterialPtr BuildMaterials() {
     return paint ? paint : MakeMaterial("Gloss Paint", Engine::Color::white(), 0.8f, 0.1f);
 }
 
-Engine::GameObject* Child(Engine::GameObject* parent, const std::string& name, Vector3 localPosition = {}) {
-    Engine::GameObject* child = Engine::GameObject::CreateTemplate(name);
-    child->SetParent(parent, false);
-    child->transform()->SetLocalPosition(localPosition);
-    return child;
-}
-
-Engine::MeshRenderer* AddMesh(Engine::GameObject* object, std::shared_ptr<Engine::Mesh> mesh, MaterialPtr material) {
-    object->AddComponent<Engine::MeshFilter>()->mesh = std::move(mesh);
-    auto* renderer = object->AddComponent<Engine::MeshRenderer>();
-    renderer->materials = {std::move(material)};
-    return renderer;
-}
 
 Product MakeProduct(const std::string& name, const Json& item) {
     Product product(name, item.value("price", 0));

@@ -70,15 +70,6 @@ int ReadInt(const Json& json, const char* key, int fallback, const std::string& 
     return json[key].get<int>();
 }
 
-Engine::GameObject* AddMeshPart(Engine::GameObject* parent, const std::string& name, std::shared_ptr<Engine::Mesh> mesh,
-                                MaterialPtr material) {
-    Engine::GameObject* part = Engine::GameObject::CreateTemplate(name);
-    part->SetParent(parent, false);
-    part->AddComponent<Engine::MeshFilter>()->mesh = std::move(mesh);
-    auto* renderer = part->AddComponent<Engine::MeshRenderer>();
-    renderer->SetMaterial(std::move(material));
-    return part;
-}
 
 std::string BlockName(int index) {
     // Two digits keep the folder's name order equal to the block order.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 
+#include "game/content/template_parts.h"
 #include "game/shared/game_types.h"
 #include "game/world/environment_road.h"
 
@@ -43,9 +45,7 @@ Engine::Vector3 ReadVector3(const Json& json, const char* key, Engine::Vector3 f
 float ReadFloat(const Json& json, const char* key, float fallback, const std::string& where);
 int ReadInt(const Json& json, const char* key, int fallback, const std::string& where);
 
-// A child of `parent` showing `mesh` with `material`.
-Engine::GameObject* AddMeshPart(Engine::GameObject* parent, const std::string& name, std::shared_ptr<Engine::Mesh> mesh,
-                                MaterialPtr material);
+using TemplateParts::AddMeshPart;
 // Registers `templ` under "Environment Props/<path>".
 void RegisterProp(const std::string& path, Engine::GameObject* templ);
 

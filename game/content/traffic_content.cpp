@@ -13,6 +13,7 @@
 #include "engine/resources/resources.h"
 #include "game/content/assets_folder.h"
 #include "game/content/car_meshes.h"
+#include "game/content/template_parts.h"
 #include "game/content/traffic_body_shapes.h"
 #include "game/traffic/ai_cars_controller.h"
 #include "game/vehicle/car_controller.h"
@@ -25,6 +26,9 @@ namespace {
 using Engine::Vector3;
 using Json = nlohmann::json;
 using MaterialPtr = std::shared_ptr<Engine::Material>;
+using TemplateParts::AddMesh;
+using TemplateParts::Child;
+using TemplateParts::MakeMaterial;
 
 const char* const kCollectionFolder = "AI Cars Collection";
 
@@ -32,21 +36,7 @@ struct Finishes {
     MaterialPtr glass, trim, tyre, hub, head, tail, amber;
 };
 
-MaterialPtr MakeMaterial(const std::string& name, Engine::Color color, float smoothness, float metallic) {
-    auto material = std::make_shared<Engine::Material>();
-    material->name = name;
-    material->color = color;
-    material->smoothness = smoothness;
-    material->metallic = metallic;
-    return material;
-}
-
-MaterialPtr MakeLamp(const std::string& name, Engine::Color color) {
-    MaterialPtr material = MakeMaterial(name, color, 0.6f, 0.0f);
-    material->shader = Engine::ShaderKind::Emissive;
-    material->emission = color;
-    return material;
-}
+MaterialPtr MakeLamp(const std::string& name, Engine::Color color) { return TemplateParts::MakeGlowing(name, color, 0.6f); }
 
 Finishes MakeFinishes() {
     return {MakeMaterial("Traffic Glass", {0.1f, 0.13f, 0.17f, 1}, 0.95f, 0.2f),
@@ -58,19 +48,6 @@ Finishes MakeFinishes() {
             MakeLamp("Traffic Turn Signal", {1.0f, 0.6f, 0.1f, 1})};
 }
 
-Engine::GameObject* Child(Engine::GameObject* parent, const std::string& name, Vector3 localPosition = {}) {
-    Engine::GameObject* child = Engine::GameObject::CreateTemplate(name);
-    child->SetParent(parent, false);
-    child->transform()->SetLocalPosition(localPosition);
-    return child;
-}
-
-Engine::MeshRenderer* AddMesh(Engine::GameObject* object, std::shared_ptr<Engine::Mesh> mesh, MaterialPtr material) {
-    object->AddComponent<Engine::MeshFilter>()->mesh = std::move(mesh);
-    auto* renderer = object->AddComponent<Engine::MeshRenderer>();
-    renderer->materials = {std::move(material)};
-    return renderer;
-}
 
 struct Model {
     std::string name;
