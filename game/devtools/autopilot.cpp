@@ -48,8 +48,9 @@ constexpr float kOuterMargin = 2.4f;
 constexpr float kLaneLookAheadSeconds = 6.0f;
 constexpr float kMinLaneLookAhead = 60.0f;
 constexpr float kBoundLookAheadSeconds = 1.5f;
-constexpr float kStrayMargin = 0.1f;
 constexpr float kMinBoundLookAhead = 20.0f;
+// Side room kept from a car driving where its lane has ended, on top of the planner's clearance.
+constexpr float kStrayMargin = 0.1f;
 // The traffic advice brakes for what is in the car's path: with no more side room than the planner's
 // minimum, so a line set up for a close call beside a car is not taken for one in the path.
 constexpr float kAdviceClearanceShortfall = 0.02f;
@@ -171,7 +172,7 @@ void Autopilot::Race(CarController& car, GameplayInput& input) {
     Shift(car, input);
 }
 
-void Autopilot::PlanLine(CarController& car) {
+PlannerPlayer Autopilot::ObservePlayer(const CarController& car) const {
     const CarStats* stats = car.Stats();
     const Engine::Vector3 p = car.transform()->position();
     PlannerPlayer player;
@@ -179,52 +180,56 @@ void Autopilot::PlanLine(CarController& car) {
     player.z = p.z;
     player.speed = car.CurrentSpeed() / 3.6f;
     player.cruiseSpeed = std::min(car.TopSpeed() / 3.6f, player.speed + cruiseMargin);
-    const float bodyWidth = stats ? stats->bodyWidth : 2.0f;
     const float frontWheels = stats ? stats->distanceToFrontWheels : 1.2f;
-    HalfSize(car.gameObject(), bodyWidth, 2.0f * (frontWheels + 0.9f), player.halfWidth, player.halfLength);
+    HalfSize(car.gameObject(), stats ? stats->bodyWidth : 2.0f, 2.0f * (frontWheels + 0.9f), player.halfWidth,
+             player.halfLength);
     player.passingLine = frontWheels;
     player.lateralSpeed = player.speed * std::sin(SteeringReach(car) * planningReserve * Engine::Mathf::Deg2Rad);
+    return player;
+}
 
-    static const std::vector<Engine::Ref<AICar>> kNoTraffic;
-    const AICarsController* traffic = AICarsController::Instance();
-    const std::vector<Engine::Ref<AICar>>& live = traffic ? traffic->AICars : kNoTraffic;
+void Autopilot::ObserveTraffic(const std::vector<Engine::Ref<AICar>>& live, const CarController& car) {
+    const float z = car.transform()->position().z;
+    const float bodyWidth = car.Stats() ? car.Stats()->bodyWidth : 2.0f;
     cars.clear();
     for (const auto& ref : live) {
         const AICar* ai = ref.Get();
         if (!ai || !ai->gameObject()->activeInHierarchy()) continue;
-        const float z = ai->transform()->position().z;
-        if (z < p.z - lookBehind || z > p.z + lookAhead) continue;
+        const float carZ = ai->transform()->position().z;
+        if (carZ < z - lookBehind || carZ > z + lookAhead) continue;
         cars.push_back(ViewOf(*ai, bodyWidth));
     }
+}
 
-    // The lane and the brake come from the traffic advice; the line inside the lane is the planner's.
+PlannerRoad Autopilot::ChooseWay(const CarController& car, const PlannerPlayer& player,
+                                 const std::vector<Engine::Ref<AICar>>& live, bool& adviceBrake) {
     // Lanes over the stretch ahead settle the line; the lanes about to be driven on bound it, so a car in a
     // lane that ends further on can still be passed on its outside.
-    PlannerRoad road;
+    std::vector<float> lanesAhead;
     std::vector<float> lanesHere;
     if (const RoadGenerator* generator = RoadGenerator::Instance()) {
         const auto lanes = [&](float seconds, float least) {
             const float ahead = std::max(least, player.speed * seconds);
-            return TrafficAwareness::LanesAhead(generator->Segments(), p.z - player.halfLength, p.z + ahead,
+            return TrafficAwareness::LanesAhead(generator->Segments(), player.z - player.halfLength, player.z + ahead,
                                                 StaticData::laneSize);
         };
-        road.laneCentres = lanes(kLaneLookAheadSeconds, kMinLaneLookAhead);
+        lanesAhead = lanes(kLaneLookAheadSeconds, kMinLaneLookAhead);
         lanesHere = lanes(kBoundLookAheadSeconds, kMinBoundLookAhead);
     }
-    const std::vector<float> kDefaultLanes{0.5f * StaticData::laneSize, 1.5f * StaticData::laneSize};
-    if (road.laneCentres.empty()) road.laneCentres = kDefaultLanes;
-    if (lanesHere.empty()) lanesHere = road.laneCentres;
-    TrafficAwareness::Settings settings;
-    settings.laneSize = StaticData::laneSize;
-    settings.sideClearance = planner.minimumClearance - kAdviceClearanceShortfall;
+    if (lanesAhead.empty()) lanesAhead = {0.5f * StaticData::laneSize, 1.5f * StaticData::laneSize};
+    if (lanesHere.empty()) lanesHere = lanesAhead;
+
     // The shoulder beyond the outermost lane is one more way through: the advice weighs it like a lane, one
-    // lane width out, where no traffic drives; the line itself stays on the shoulder.
-    const float outerLane = road.laneCentres.back();
-    std::vector<float> ways = road.laneCentres;
+    // lane width out where no traffic drives; the planner runs it on the shoulder itself.
+    const float outerLane = lanesAhead.back();
+    std::vector<float> ways = lanesAhead;
     ways.push_back(outerLane + StaticData::laneSize);
     // Once there is traffic it sets out for the shoulder: a way no car blocks, beside the outer lane's cars.
     if (!aimedLaneX && !cars.empty()) aimedLaneX = ways.back();
 
+    TrafficAwareness::Settings settings;
+    settings.laneSize = StaticData::laneSize;
+    settings.sideClearance = planner.minimumClearance - kAdviceClearanceShortfall;
     // Ways are judged at the speed the car wants to go, so a slower car ahead is a reason to move over even
     // once the car has slowed to its pace; the brake at the speed it goes.
     const TrafficAwareness::Player observed = TrafficAwareness::Observe(car);
@@ -232,22 +237,32 @@ void Autopilot::PlanLine(CarController& car) {
     cruising.speed = std::max(observed.speed, player.cruiseSpeed);
     const std::vector<TrafficAwareness::Vehicle> vehicles = TrafficAwareness::Observe(live);
     const TrafficAwareness::Advice advice = TrafficAwareness::Decide(cruising, vehicles, ways, aimedLaneX, settings);
-    const bool adviceBrake = TrafficAwareness::Decide(observed, vehicles, ways, aimedLaneX, settings).brake;
+    adviceBrake = TrafficAwareness::Decide(observed, vehicles, ways, aimedLaneX, settings).brake;
     aimedLaneX = advice.laneX;
 
-    // The planner's shoulder way is where the line runs on it.
+    PlannerRoad road;
     road.laneCentres = ways;
     road.laneCentres.back() = outerLane + kOuterMargin;
     road.preferredLane = advice.lane;
-    // The advised way is where the line settles; it leans out of it for a close call, or to get past what
-    // blocks it.
     road.minX = kCentreLineMinX;
     road.maxX = std::max(outerLane, lanesHere.back()) + kOuterMargin;
     // A car left driving where its lane has ended may be passed on its outside as well.
     for (const PlannerCar& other : cars)
         if (other.velocityZ > 0.0f && other.x > road.maxX - kOuterMargin)
             road.maxX = std::max(road.maxX, other.x + other.halfWidth + player.halfWidth + planner.sideClearance + kStrayMargin);
+    return road;
+}
 
+void Autopilot::PlanLine(CarController& car) {
+    static const std::vector<Engine::Ref<AICar>> kNoTraffic;
+    const AICarsController* traffic = AICarsController::Instance();
+    const std::vector<Engine::Ref<AICar>>& live = traffic ? traffic->AICars : kNoTraffic;
+
+    const PlannerPlayer player = ObservePlayer(car);
+    ObserveTraffic(live, car);
+    // The way and the brake come from the traffic advice; the line along it is the planner's.
+    bool adviceBrake = false;
+    const PlannerRoad road = ChooseWay(car, player, live, adviceBrake);
     lastPlan = planner.Plan(player, cars, road, targetX);
     targetX = lastPlan.targetX;
     // The advice brakes for whatever is in the car's path now; a line that steers clear of it needs no brake.

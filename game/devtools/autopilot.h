@@ -1,19 +1,22 @@
 // A deterministic driver for headless runs and benchmarks. It plays the race the way a player would: goes
 // through the first-race tutorial (gas, then each panel's button), revs into the perfect-start window during
-// the countdown, drives at full throttle, and picks its line through traffic for tricks: close to the cars it
-// passes, between two when the gap allows, braking only when no line is clear. With manual gears it shifts
-// up at the end of each gear, inside the perfect window, and down when the speed falls below the gear.
+// the countdown and drives at full throttle. The traffic advice picks the way, a lane or the shoulder beyond
+// the outermost one, and brakes; along it the line is bent for tricks: close beside the cars it passes,
+// between two when the gap allows, and out past the cars of the single-lane road. With manual gears it
+// shifts up at the end of each gear, inside the perfect window, and down when the speed falls below the gear.
 #pragma once
 
 #include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "game/devtools/driving_line_planner.h"
 #include "game/scoring/tutorial_controller.h"
 
 namespace Korvane {
 
+class AICar;
 class CarController;
 class GameplayInput;
 
@@ -54,6 +57,11 @@ private:
     void Countdown(CarController& car, GameplayInput& input);
     void Race(CarController& car, GameplayInput& input);
     void PlanLine(CarController& car);
+    PlannerPlayer ObservePlayer(const CarController& car) const;
+    void ObserveTraffic(const std::vector<Engine::Ref<AICar>>& live, const CarController& car);
+    // The lanes and the shoulder, the way the traffic advice picks among them, and whether it would brake.
+    PlannerRoad ChooseWay(const CarController& car, const PlannerPlayer& player,
+                          const std::vector<Engine::Ref<AICar>>& live, bool& adviceBrake);
     void Shift(CarController& car, GameplayInput& input);
     void Steer(CarController& car, GameplayInput& input);
     // Heading (degrees) the steering reaches at full lock for this car.

@@ -17,10 +17,10 @@ constexpr float kTightCost = 60.0f;
 constexpr float kBlockedCost = 100.0f;
 constexpr float kCloseCallReward = 30.0f;
 constexpr float kDoubleCloseCallReward = 40.0f;
-constexpr float kLaneCentreCost = 2.0f;      // per metre off the nearest lane centre
+constexpr float kLaneCentreCost = 4.0f;      // per metre off the nearest lane centre
 constexpr float kSlowStraddleCost = 40.0f;   // per metre off it more, standing still
 constexpr float kPreferredLaneCost = 5.0f;   // per metre off the lane asked for
-constexpr float kMoveCost = 1.0f;            // per metre away from the line held so far
+constexpr float kMoveCost = 3.0f;            // per metre away from the line held so far
 constexpr float kCentreLineCost = 5.0f;      // per metre of body over the centre line
 // Traffic cars drift sideways only while they change lanes: their side speed is trusted this long.
 constexpr float kSideDriftSeconds = 1.5f;

@@ -1,7 +1,9 @@
 // The autopilot's choice of line through traffic: where across the road to aim and whether to brake.
-// It looks a few seconds ahead, keeps clear of every car it would meet, and among the safe lines
-// prefers one that passes a car at the side distance a close call rewards, and threads two at once
-// when a gap between them allows it.
+// Each candidate line is followed at the side speed the steering gives: it must keep clear of every car it
+// would meet at the speed the car goes, including faster ones from behind; it should not leave the car
+// stuck behind a slower one at the speed it wants to go; and among those it prefers one that passes a car
+// at the side distance a close call rewards, or threads two at once when the gap between them allows.
+// Pure arithmetic on a picture of the road, so it is deterministic and testable without a scene.
 #pragma once
 
 #include <vector>
@@ -49,14 +51,14 @@ struct LinePlan {
 
 class DrivingLinePlanner {
 public:
-    float horizon = 6.0f;         // s
-    float steerLag = 0.35f;       // s before the side movement starts
+    float horizon = 6.0f;    // s
+    float steerLag = 0.35f;  // s before the side movement starts
     // Side room between bodies: a line nearer than the minimum meets the car; one nearer than the
     // clearance is allowed at a price.
     float minimumClearance = 0.2f;  // m
     float sideClearance = 0.35f;    // m
-    float closeCallSlack = 0.45f; // m of the 0.6 tolerance used, the rest kept for steering error
-    float step = 0.1f;            // m between candidate lines
+    float closeCallSlack = 0.45f;   // m of the 0.6 tolerance used, the rest kept for steering error
+    float step = 0.1f;              // m between candidate lines
     // Below this the tricks do not count (m/s), and lines are not bent for them.
     float trickSpeed = 26.0f;
     float brakeDeceleration = 12.0f;  // m/s², planned well under what the brakes give

@@ -1,6 +1,7 @@
 // Runs the real executable headless through the runner's race path and reads what it reports.
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -24,8 +25,11 @@ struct TraceRow {
 
 class RaceRunTest : public ::testing::Test {
 protected:
-    // Runs korvane-drive headless with a fresh data folder of that name; returns the report.
+    // Runs korvane-drive headless with a fresh data folder of that name, of a player past the first-race
+    // tutorial; returns the report.
     nlohmann::json Run(const std::string& args, const std::string& data = "data") {
+        std::filesystem::create_directories(folder / data);
+        std::ofstream(folder / data + "/settings.json") << R"({"IsTutorialDone":{"type":"int","value":1}})";
         const std::string report = folder / (data + "-report.json");
         const std::string command = std::string(KORVANE_EXE) + " --headless --data-dir " + (folder / data) +
                                     " --report " + report + " " + args + " > " + folder.path + "/out.txt 2>&1";
@@ -37,6 +41,9 @@ protected:
         EXPECT_TRUE(json.is_object()) << "no report from: " << command;
         return json;
     }
+
+    // Headings next to zero come out as subnormal numbers, which std::stof refuses.
+    static float Float(const std::string& cell) { return std::strtof(cell.c_str(), nullptr); }
 
     std::vector<TraceRow> ReadTrace(const std::string& path) {
         std::vector<TraceRow> rows;
@@ -56,15 +63,15 @@ protected:
             TraceRow r;
             r.t = std::stod(cells[0]);
             r.state = cells[1];
-            r.z = std::stof(cells[2]);
-            r.x = std::stof(cells[3]);
-            r.speedKmh = std::stof(cells[4]);
+            r.z = Float(cells[2]);
+            r.x = Float(cells[3]);
+            r.speedKmh = Float(cells[4]);
             r.gear = std::stoi(cells[5]);
-            r.revs = std::stof(cells[6]);
-            r.accel = std::stof(cells[7]);
-            r.brake = std::stof(cells[8]);
-            r.steer = std::stof(cells[9]);
-            r.heading = std::stof(cells[10]);
+            r.revs = Float(cells[6]);
+            r.accel = Float(cells[7]);
+            r.brake = Float(cells[8]);
+            r.steer = Float(cells[9]);
+            r.heading = Float(cells[10]);
             r.score = std::stod(cells[11]);
             rows.push_back(r);
         }
@@ -85,17 +92,25 @@ protected:
 };
 
 // The car reports its z every racing step before the physics moves it, so step i scores the distance from
-// the row two before to the row before at its own speed: d x v / 1000 in single precision.
-double DistanceScore(const std::vector<TraceRow>& rows) {
-    double score = 0.0;
+// the row two before to the row before at its own speed: d x v / 1000 in single precision. Trick points come
+// on top in whole awards of at least 100; the sum of those is returned.
+double TrickPointsBesideTheDistanceScore(const std::vector<TraceRow>& rows) {
+    double tricks = 0.0;
     float reported = 0.0f;
     for (size_t i = 1; i < rows.size(); ++i) {
-        if (rows[i].state != "Racing") continue;
-        const float z = rows[i - 1].z;
-        score += static_cast<double>((z - reported) * rows[i].speedKmh / 1000.0f * 1.0f);
-        reported = z;
+        double distance = 0.0;
+        if (rows[i].state == "Racing") {
+            const float z = rows[i - 1].z;
+            distance = static_cast<double>((z - reported) * rows[i].speedKmh / 1000.0f * 1.0f);
+            reported = z;
+        }
+        const double rest = rows[i].score - rows[i - 1].score - distance;
+        if (std::fabs(rest) > 1e-6 * std::max(1.0, rows[i].score)) {
+            EXPECT_GE(rest, 100.0) << "the score moved by neither distance nor a trick at t=" << rows[i].t;
+            tricks += rest;
+        }
     }
-    return score;
+    return tricks;
 }
 
 TEST_F(RaceRunTest, AutopilotNormalDriveScoresItsDistanceWithAPerfectStart) {
@@ -116,11 +131,18 @@ TEST_F(RaceRunTest, AutopilotNormalDriveScoresItsDistanceWithAPerfectStart) {
 
     std::vector<TraceRow> rows = ReadTrace(trace);
     ASSERT_FALSE(rows.empty());
-    const double expected = DistanceScore(rows);
-    EXPECT_NEAR(rows.back().score, expected, 1e-9 * expected);
+    // The speed points (no road bonus on the highway) and the perfect shifts are all tricks there are, but
+    // for the close calls.
+    const double tricks = TrickPointsBesideTheDistanceScore(rows);
+    const double known = r["speedPoints"].get<double>() + 200.0 * r["perfectShifts"].get<double>();
+    if (r["closeCalls"] == 0)
+        EXPECT_NEAR(tricks, known, 1e-6 * rows.back().score);
+    else
+        EXPECT_GT(tricks, known);
     EXPECT_EQ(r["score"].get<int64_t>(), static_cast<int64_t>(rows.back().score));
     EXPECT_NEAR(r["distanceKm"].get<double>(), rows.back().z * 0.01 / 15.0, 0.01);
-    for (const TraceRow& row : rows) EXPECT_NEAR(row.x, 1.8f, 0.3f) << "left its lane at t=" << row.t;
+    // It drives for tricks across its own carriageway and onto the shoulder, never onto the oncoming one.
+    for (const TraceRow& row : rows) EXPECT_GT(row.x, 0.0f) << "crossed the centre line at t=" << row.t;
 }
 
 TEST_F(RaceRunTest, FreeRoamingScoresNothing) {
