@@ -4,6 +4,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/render_settings.h"
 #include "game/content/road_content.h"
+#include "game/content/scenery_content.h"
 #include "game/devtools/autopilot.h"
 #include "game/world/road_generator.h"
 #include "game/world/road_scriptable.h"
@@ -18,6 +19,8 @@ class RoadRaceTest : public RaceTest::RaceFixture, public ::testing::WithParamIn
 
 TEST_P(RoadRaceTest, TheRoadKeepsAheadOfTheCarAndTakesTheRoadsFog) {
     BuildRoadContent();
+    // The race scene carries the scenery too; without its templates it logs what is missing.
+    BuildSceneryContent();
     auto road = FindRoad(GetParam());
     ASSERT_TRUE(road);
     StaticData::SetRoadConfig(road->Config());
