@@ -13,6 +13,7 @@
 #include "game/hud/gameplay_input.h"
 #include "game/hud/gameplay_interface.h"
 #include "game/hud/info_labels_controller.h"
+#include "game/hud/keyboard_controls.h"
 #include "game/scenes/tutorial_panels.h"
 #include "game/scoring/driving_tricks_controller.h"
 #include "game/scoring/score_controller.h"
@@ -37,6 +38,7 @@ Engine::GameObject* BuildInterface(Engine::Scene& scene) {
     Engine::GameObject* ui = Engine::GameObject::Create("UI", &scene);
     auto* hud = ui->AddComponent<GameplayInterface>();
     auto* input = ui->AddComponent<GameplayInput>();
+    ui->AddComponent<KeyboardControls>();
     input->buttonsGearChanger = AddObject<GearChanger>(scene, "Buttons Gear Changer", ui);
     input->buttonsTouchGearChanger = AddObject<GearChanger>(scene, "Touch Gear Changer", ui);
     AddObject<InfoLabelsController>(scene, "Info Labels", ui);
