@@ -1,5 +1,6 @@
 // A headless race driven by the autopilot, as the runner plays it: how many seconds of game time one
 // second of wall time simulates.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr double kRaceSeconds = 120.0;
+constexpr double kRaceSeconds = 300.0;
 constexpr double kFrame = 1.0 / 30.0;
 
 std::string MakeDataFolder() {
@@ -35,7 +36,7 @@ std::string MakeDataFolder() {
     return pattern;
 }
 
-void StartRace(const std::string& dataFolder) {
+void StartRace(const std::string& dataFolder, Korvane::RoadType road) {
     using namespace Korvane;
     Engine::Runtime::ResetForTests();
     Engine::SceneManager::ClearRegistry();
@@ -48,7 +49,7 @@ void StartRace(const std::string& dataFolder) {
     Engine::Random::Global().Seed(0);
     RegisterGameScenes();
     std::string error;
-    if (!LaunchRace(GameMode::NormalDrive, RoadType::Highway, error)) {
+    if (!LaunchRace(GameMode::NormalDrive, road, error)) {
         Engine::Log::Error("race bench: " + error);
         std::abort();
     }
@@ -63,7 +64,7 @@ void BM_HeadlessAutopilotRace(benchmark::State& state) {
     double simulated = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        StartRace(dataFolder);
+        StartRace(dataFolder, static_cast<Korvane::RoadType>(state.range(0)));
         state.ResumeTiming();
         while (Engine::Time::timeAsDouble() < kRaceSeconds) {
             Engine::Runtime::Step(kFrame);
@@ -73,6 +74,9 @@ void BM_HeadlessAutopilotRace(benchmark::State& state) {
         simulated += Engine::Time::timeAsDouble();
     }
     state.counters["game_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
     Engine::Runtime::ResetForTests();
     // A store with nothing to save, so nothing is written into the folder once it is gone.
     Engine::ResetSettingsForTests(dataFolder + "/none.json");
@@ -82,4 +86,10 @@ void BM_HeadlessAutopilotRace(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_HeadlessAutopilotRace)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+// The desert highway and the busiest road, the night bypass.
+BENCHMARK(BM_HeadlessAutopilotRace)
+    ->Arg(static_cast<int>(Korvane::RoadType::Highway))
+    ->Arg(static_cast<int>(Korvane::RoadType::HighwayNight))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);

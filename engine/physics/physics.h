@@ -20,6 +20,9 @@
 namespace Engine {
 
 enum class QueryTriggerInteraction { Ignore, Collide };
+// Whether a sweep reports what its shape already overlaps where it starts. Skipping them saves the
+// overlap test, for callers that look only ahead (a car sweeping from inside its own body).
+enum class StartOverlaps { Report, Skip };
 
 struct PhysicsStats {
     int bodies = 0;           // rigidbodies in the world
@@ -68,7 +71,8 @@ public:
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     static int BoxCastNonAlloc(Vector3 center, Vector3 halfExtents, Vector3 direction, RaycastHit* results, int maxResults,
                                Quaternion orientation = Quaternion::identity(), float maxDistance = kInfinity, int layerMask = kAllLayers,
-                               QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+                               QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore,
+                               StartOverlaps startOverlaps = StartOverlaps::Report);
 
     // Colliders overlapping the volume, each once, in no particular order.
     static int OverlapBoxNonAlloc(Vector3 center, Vector3 halfExtents, Collider** results, int maxResults,

@@ -164,13 +164,14 @@ std::vector<RaycastHit> Ray(Vector3 origin, Vector3 direction, float maxDistance
 
 // Bullet sweeps miss shapes they start inside, so those are found by an overlap test first.
 std::vector<RaycastHit> Sweep(btConvexShape& shape, Vector3 origin, Quaternion rotation, Vector3 direction, float maxDistance,
-                              QueryFilter filter, bool nearestOnly) {
+                              QueryFilter filter, bool nearestOnly, StartOverlaps startOverlaps = StartOverlaps::Report) {
     PhysicsWorld& world = PhysicsWorld::Get();
     world.Sync(static_cast<unsigned>(filter.mask));
     Vector3 dir = direction.Normalized();
     btTransform from = ToBt(origin, rotation.Normalized());
     HitSet hits;
-    for (Collider* c : Overlap(world, shape, from, filter)) hits.Add(c, 0.0f, origin, -dir);
+    if (startOverlaps == StartOverlaps::Report)
+        for (Collider* c : Overlap(world, shape, from, filter)) hits.Add(c, 0.0f, origin, -dir);
     float length = std::min(maxDistance, kMaxQueryDistance);
     if (dir != Vector3{} && length > 0 && !(nearestOnly && !hits.empty())) {
         btTransform to = from;
@@ -250,9 +251,11 @@ bool Physics::BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, Ra
 }
 
 int Physics::BoxCastNonAlloc(Vector3 center, Vector3 halfExtents, Vector3 direction, RaycastHit* results, int maxResults,
-                             Quaternion orientation, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+                             Quaternion orientation, float maxDistance, int layerMask, QueryTriggerInteraction triggers,
+                             StartOverlaps startOverlaps) {
     btBoxShape box = QueryBox(halfExtents);
-    return CopyOut(Sweep(box, center, orientation, direction, maxDistance, Filter(layerMask, triggers), false), results, maxResults);
+    return CopyOut(Sweep(box, center, orientation, direction, maxDistance, Filter(layerMask, triggers), false, startOverlaps),
+                   results, maxResults);
 }
 
 int Physics::OverlapBoxNonAlloc(Vector3 center, Vector3 halfExtents, Collider** results, int maxResults, Quaternion orientation,

@@ -59,10 +59,12 @@ void AICar::FixedUpdate() {
 
 const Engine::RaycastHit* AICar::SweepAhead(Engine::Vector3 halfExtents) {
     Engine::Transform* own = transform();
+    // A sweep ahead must not see the shapes the box starts inside (the car itself, a neighbour alongside, the
+    // car right behind): the engine skips its start overlap test, and what the sweep finds at distance 0 is
+    // dropped too.
     const int hits = Engine::Physics::BoxCastNonAlloc(own->position(), halfExtents, own->forward(), castResults.data(),
-                                                      kSweepBufferSize, own->rotation(), kSweepLength, 1 << kTrafficLayer);
-    // Results come nearest first; those at distance 0 are shapes the box started inside, which a sweep
-    // ahead must not see (the car itself, a neighbour alongside, the car right behind).
+                                                      kSweepBufferSize, own->rotation(), kSweepLength, 1 << kTrafficLayer,
+                                                      Engine::QueryTriggerInteraction::Ignore, Engine::StartOverlaps::Skip);
     for (int i = 0; i < hits; ++i)
         if (castResults[static_cast<size_t>(i)].distance > 0.0f) return &castResults[static_cast<size_t>(i)];
     return nullptr;

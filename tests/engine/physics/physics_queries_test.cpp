@@ -132,6 +132,14 @@ TEST_F(QueryTest, SphereCastAllIsSortedAndReportsStartingOverlapAtDistanceZero) 
     ASSERT_TRUE(Physics::BoxCast({0, 0, 0}, {0.5f, 0.5f, 0.5f}, Vector3::forward(), first, Quaternion::identity(), 100, 1 << kTraffic));
     EXPECT_EQ(first.collider, inside) << "a car right in front is found";
     EXPECT_EQ(first.distance, 0.0f);
+
+    // A sweep that looks only ahead can skip what it starts inside; what lies ahead is still found.
+    n = Physics::BoxCastNonAlloc({0, 0, 0}, {0.5f, 0.5f, 0.5f}, Vector3::forward(), hits, 8, Quaternion::identity(), 100,
+                                 1 << kTraffic, QueryTriggerInteraction::Ignore, StartOverlaps::Skip);
+    std::vector<Collider*> seen;
+    for (int i = 0; i < n; ++i)
+        if (hits[i].distance > 0.0f) seen.push_back(hits[i].collider);
+    EXPECT_EQ(seen, (std::vector<Collider*>{near, far}));
 }
 
 TEST_F(QueryTest, BoxCastHonoursOrientation) {
