@@ -44,6 +44,8 @@ void StartRace(const std::string& dataFolder, Korvane::RoadType road) {
     std::filesystem::remove_all(dataFolder + "/data");
     Engine::SetPersistentDataPath(dataFolder + "/data");
     Engine::ResetSettingsForTests(dataFolder + "/data/settings.json");
+    // A player past the first-race tutorial: the figure is about racing, not reading panels.
+    Engine::Settings().SetInt(SettingsKeys::kIsTutorialDone, 1);
     UserData::ResetForTests();
     StaticData::ResetForTests();
     Engine::Random::Global().Seed(0);
