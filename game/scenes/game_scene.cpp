@@ -21,6 +21,7 @@
 #include "game/traffic/ai_cars_controller.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/gear_changer.h"
+#include "game/world/ground_plane.h"
 #include "game/world/road_generator.h"
 #include "game/world/terrain_generator.h"
 
@@ -52,7 +53,7 @@ Engine::GameObject* BuildInterface(Engine::Scene& scene) {
 
 }  // namespace
 
-// Sun or moon and the sky overhead, by the race's scenery.
+// Sun or moon, the ground and the sky overhead, by the race's scenery.
 void BuildSky(Engine::Scene& scene) {
     const bool night = StaticData::TerrainType == TerrainType::cityNight;
     auto* light = AddObject<Engine::Light>(scene, night ? "Moon" : "Sun");
@@ -60,6 +61,13 @@ void BuildSky(Engine::Scene& scene) {
     light->color = night ? Engine::Color{0.55f, 0.62f, 0.85f, 1.0f} : Engine::Color{1.0f, 0.96f, 0.88f, 1.0f};
     light->intensity = night ? 0.35f : 1.0f;
     // Objects of a scene being built are not awake yet, so look the rig's camera up directly.
+    static const Engine::Color kGround[] = {
+        {0.80f, 0.66f, 0.45f, 1.0f},  // desert
+        {0.10f, 0.10f, 0.12f, 1.0f},  // cityNight
+        {0.36f, 0.48f, 0.24f, 1.0f},  // farm
+        {0.46f, 0.46f, 0.44f, 1.0f},  // cityDay
+    };
+    GroundPlane::Create(scene, kGround[static_cast<int>(StaticData::TerrainType)]);
     if (auto* camera = Engine::FindObjectOfType<Engine::Camera>(true))
         camera->backgroundColor = night ? Engine::Color{0.02f, 0.03f, 0.08f, 1.0f} : Engine::Color{0.22f, 0.38f, 0.66f, 1.0f};
 }
