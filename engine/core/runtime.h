@@ -5,10 +5,8 @@
 // -> end-of-frame coroutines -> deferred destroys -> scene loads.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "engine/core/coroutine.h"
 #include "engine/core/object.h"
@@ -53,8 +51,6 @@ public:
     static void CancelInvokes(Behaviour* owner, const std::string* name);
     static bool IsInvoking(const Behaviour* owner, const std::string* name);
     static void CallSafely(const char* what, Behaviour* b, const std::function<void()>& call);
-    static void RunPendingStarts();
-    static void DrainDestroyQueue();
 
     // Held by engine calls that run lifecycle callbacks (AddComponent, SetActive, Instantiate, scene loads).
     struct CallbackScope {
@@ -63,9 +59,11 @@ public:
         CallbackScope(const CallbackScope&) = delete;
         CallbackScope& operator=(const CallbackScope&) = delete;
     };
-    static void ResumeFixedCoroutines();
 
 private:
+    static void RunPendingStarts();
+    static void ResumeFixedCoroutines();
+    static void DrainDestroyQueue();
     template <class Fn>
     static void ForEachStarted(const char* what, Fn&& fn);
 };

@@ -91,11 +91,12 @@ TEST_F(UtilitiesTest, FindChildWithNameCases) {
     };
     for (const auto& c : cases) {
         Engine::Transform* t = TransformExtensions::FindChildWithName(car->transform(), c.name, c.matchCase);
-        if (!c.expected)
+        if (!c.expected) {
             EXPECT_EQ(t, nullptr) << c.name;
-        else
-            ASSERT_NE(t, nullptr) << c.name;
-        if (c.expected && t) EXPECT_EQ(t->gameObject()->name(), c.expected) << c.name;
+            continue;
+        }
+        ASSERT_NE(t, nullptr) << c.name;
+        EXPECT_EQ(t->gameObject()->name(), c.expected) << c.name;
     }
     EXPECT_EQ(TransformExtensions::FindChildWithName(nullptr, "x"), nullptr);
 
