@@ -82,6 +82,7 @@ private:
     bool CheckLineBlocked();
     Engine::Coroutine SameLaneSpawnRoutine();
     Engine::Coroutine OppositeLaneSpawnRoutine();
+    Engine::Coroutine SpawnWave(bool opposite, int segmentOffset);
 
     static inline Engine::Ref<AICarsController> instance;
     static inline int trafficPlaced = 0;

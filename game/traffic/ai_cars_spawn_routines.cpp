@@ -52,23 +52,8 @@ Engine::Coroutine AICarsController::SameLaneSpawnRoutine() {
         co_await Engine::WaitForSeconds(kAfterIntervalWait);
         if (!currentCar) co_return;
 
-        // The wave waits between placements, so the segment may be recycled meanwhile.
-        const Engine::Ref<RoadSegment> segment = SpawnSegment(0);
-        if (!segment) continue;
-        const Engine::Vector3 c = currentCar->transform()->position() + Engine::Vector3::forward() * spawnZPositionOffset;
-        if (CheckLineBlocked()) continue;
-        const int attempts = random.Range(0, static_cast<int>(segment->Lanes.size()));
-        for (int i = 0; i < attempts; ++i) {
-            if (random.Range(0, 101) < kSkipAttemptBelow) continue;
-            AICar* car = InstantiateAICar(false, 0, segment.Get());
-            if (!car) continue;
-            Engine::Transform* t = car->transform();
-            const Engine::Vector3 p = t->position();
-            t->SetPosition({p.x, p.y, c.z + random.Range(minZOffset, maxZOffset)});
-            const int frames = random.Range(1, 4);
-            for (int f = 0; f < frames; ++f) co_await Engine::WaitForNextFrame();
-            if (!currentCar) co_return;
-        }
+        co_await SpawnWave(false, 0);
+        if (!currentCar) co_return;
     }
 }
 
@@ -87,21 +72,31 @@ Engine::Coroutine AICarsController::OppositeLaneSpawnRoutine() {
         co_await Engine::WaitForSeconds(kAfterIntervalWait);
         if (!currentCar) co_return;
 
-        const Engine::Ref<RoadSegment> segment = SpawnSegment(kOppositeSegmentOffset);
-        if (!segment) continue;
-        const Engine::Vector3 c = currentCar->transform()->position() + Engine::Vector3::forward() * spawnZPositionOffset;
-        if (CheckLineBlocked()) continue;
-        const int attempts = random.Range(0, static_cast<int>(segment->Lanes.size()));
-        for (int i = 0; i < attempts; ++i) {
-            if (random.Range(0, 101) < kSkipAttemptBelow) continue;
-            AICar* car = InstantiateAICar(true, 0, segment.Get());
-            if (!car) continue;
-            Engine::Transform* t = car->transform();
-            const Engine::Vector3 p = t->position();
-            t->SetPosition({p.x, p.y, c.z + random.Range(minZOffset, maxZOffset)});
-            co_await Engine::WaitForNextFrame();
-            if (!currentCar) co_return;
-        }
+        co_await SpawnWave(true, kOppositeSegmentOffset);
+        if (!currentCar) co_return;
+    }
+}
+
+// One wave of placements ahead of the player. It waits between placements, so the segment may be recycled
+// meanwhile; it ends early when the player is gone.
+Engine::Coroutine AICarsController::SpawnWave(bool opposite, int segmentOffset) {
+    Engine::Random& random = Engine::Random::Global();
+    const Engine::Ref<RoadSegment> segment = SpawnSegment(segmentOffset);
+    if (!segment) co_return;
+    const Engine::Vector3 c = currentCar->transform()->position() + Engine::Vector3::forward() * spawnZPositionOffset;
+    if (CheckLineBlocked()) co_return;
+    const int attempts = random.Range(0, static_cast<int>(segment->Lanes.size()));
+    for (int i = 0; i < attempts; ++i) {
+        if (random.Range(0, 101) < kSkipAttemptBelow) continue;
+        AICar* car = InstantiateAICar(opposite, 0, segment.Get());
+        if (!car) continue;
+        Engine::Transform* t = car->transform();
+        const Engine::Vector3 p = t->position();
+        t->SetPosition({p.x, p.y, c.z + random.Range(minZOffset, maxZOffset)});
+        // Same-direction cars come one to three frames apart, oncoming ones a frame apart.
+        const int frames = opposite ? 1 : random.Range(1, 4);
+        for (int f = 0; f < frames; ++f) co_await Engine::WaitForNextFrame();
+        if (!currentCar) co_return;
     }
 }
 
