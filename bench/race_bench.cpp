@@ -21,7 +21,7 @@
 #include "game/devtools/autopilot.h"
 #include "game/flow/gameplay_controller.h"
 #include "game/flow/race_launcher.h"
-#include "game/flow/static_data.h"
+#include "game/shared/static_data.h"
 #include "game/profile/user_data.h"
 #include "game/scenes/scene_registry.h"
 

@@ -11,11 +11,11 @@
 #include "engine/tween/tween.h"
 #include "game/cameras/screen_camera_effects.h"
 #include "game/flow/gameplay_controller.h"
-#include "game/flow/static_data.h"
+#include "game/shared/static_data.h"
 #include "game/profile/user_data.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/car_stats.h"
-#include "game/vehicle/sound_effects.h"
+#include "game/audio/sound_effects.h"
 
 namespace Korvane {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/content/road_meshes.h"
-#include "game/flow/static_data.h"
+#include "game/shared/static_data.h"
 #include "game/world/road_segment.h"
 
 namespace Korvane {

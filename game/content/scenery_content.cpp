@@ -12,7 +12,7 @@
 #include "engine/resources/resources.h"
 #include "game/content/assets_folder.h"
 #include "game/content/scenery_parts.h"
-#include "game/flow/static_data.h"
+#include "game/shared/static_data.h"
 #include "game/world/environment_generator.h"
 #include "game/world/terrain_generator.h"
 

@@ -12,7 +12,7 @@
 #include "engine/ui/button.h"
 #include "game/devtools/traffic_awareness.h"
 #include "game/flow/gameplay_controller.h"
-#include "game/flow/static_data.h"
+#include "game/shared/static_data.h"
 #include "game/hud/gameplay_input.h"
 #include "game/profile/user_data.h"
 #include "game/traffic/ai_car.h"

@@ -9,7 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "game/flow/static_data.h"
+#include "game/shared/static_data.h"
 #include "game/traffic/ai_car.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/car_stats.h"

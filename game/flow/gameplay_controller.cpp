@@ -11,7 +11,7 @@
 #include "engine/physics/physics.h"
 #include "game/cameras/gameplay_camera_controller.h"
 #include "game/cameras/screen_camera_effects.h"
-#include "game/flow/static_data.h"
+#include "game/shared/static_data.h"
 #include "game/hud/gameplay_input.h"
 #include "game/hud/gameplay_interface.h"
 #include "game/scenes/scene_registry.h"
@@ -22,7 +22,7 @@
 #include "game/traffic/ai_car.h"
 #include "game/traffic/ai_cars_controller.h"
 #include "game/vehicle/car_controller.h"
-#include "game/vehicle/music_controller.h"
+#include "game/audio/music_controller.h"
 #include "game/world/road_generator.h"
 #include "game/world/terrain_generator.h"
 

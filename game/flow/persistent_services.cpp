@@ -3,8 +3,8 @@
 #include "engine/core/game_object.h"
 #include "game/hud/notifications_controller.h"
 #include "game/services/game_services_controller.h"
-#include "game/vehicle/music_controller.h"
-#include "game/vehicle/sound_effects.h"
+#include "game/audio/music_controller.h"
+#include "game/audio/sound_effects.h"
 
 namespace Korvane {
 

@@ -8,7 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/math/mathf.h"
 #include "game/flow/gameplay_controller.h"
-#include "game/flow/static_data.h"
+#include "game/shared/static_data.h"
 #include "game/profile/user_data.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/gear_changer.h"

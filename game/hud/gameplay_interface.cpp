@@ -10,14 +10,14 @@
 #include "engine/math/mathf.h"
 #include "engine/tween/tween.h"
 #include "game/flow/gameplay_controller.h"
-#include "game/flow/static_data.h"
+#include "game/shared/static_data.h"
 #include "game/scoring/driving_tricks_controller.h"
 #include "game/scoring/score_controller.h"
 #include "game/scoring/time_attack_controller.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/car_controller_extensions.h"
 #include "game/vehicle/car_stats.h"
-#include "game/vehicle/sound_effects.h"
+#include "game/audio/sound_effects.h"
 
 namespace Korvane {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "game/profile/cars_collection.h"
+#include "game/garage/cars_collection.h"
 #include "game/profile/user_data.h"
 
 namespace Korvane {

@@ -15,7 +15,7 @@
 #include "game/hud/gameplay_input.h"
 #include "game/profile/save_file.h"
 #include "game/profile/settings_values.h"
-#include "game/vehicle/music_controller.h"
+#include "game/audio/music_controller.h"
 
 namespace Korvane {
 namespace {

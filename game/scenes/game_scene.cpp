@@ -9,7 +9,7 @@
 #include "game/content/scenery_content.h"
 #include "game/content/traffic_content.h"
 #include "game/flow/gameplay_controller.h"
-#include "game/flow/static_data.h"
+#include "game/shared/static_data.h"
 #include "game/hud/gameplay_input.h"
 #include "game/hud/gameplay_interface.h"
 #include "game/hud/info_labels_controller.h"

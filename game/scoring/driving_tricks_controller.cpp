@@ -10,7 +10,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "game/flow/gameplay_controller.h"
-#include "game/flow/static_data.h"
+#include "game/shared/static_data.h"
 #include "game/hud/info_labels_controller.h"
 #include "game/profile/user_data.h"
 #include "game/scoring/score_controller.h"

@@ -12,7 +12,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/flow/gameplay_controller.h"
-#include "game/flow/static_data.h"
+#include "game/shared/static_data.h"
 #include "game/traffic/ai_cars_controller.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/car_stats.h"

@@ -8,7 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
-#include "game/flow/static_data.h"
+#include "game/shared/static_data.h"
 #include "game/traffic/ai_car.h"
 #include "game/vehicle/car_stats.h"
 #include "game/world/road_segment.h"

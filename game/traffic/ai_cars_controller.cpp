@@ -12,7 +12,7 @@
 #include "engine/math/mathf.h"
 #include "engine/resources/resources.h"
 #include "game/flow/gameplay_controller.h"
-#include "game/flow/static_data.h"
+#include "game/shared/static_data.h"
 #include "game/traffic/ai_car.h"
 #include "game/vehicle/car_controller.h"
 #include "game/world/road_segment.h"

@@ -10,7 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/coroutine.h"
 #include "engine/core/object.h"
-#include "game/traffic/object_pooler.h"
+#include "game/shared/object_pooler.h"
 
 namespace Engine {
 class Collider;

@@ -10,13 +10,13 @@
 #include "game/cameras/gameplay_camera_controller.h"
 #include "game/cameras/screen_camera_effects.h"
 #include "game/flow/gameplay_controller.h"
-#include "game/flow/static_data.h"
+#include "game/shared/static_data.h"
 #include "game/hud/gameplay_interface.h"
 #include "game/hud/info_labels_controller.h"
-#include "game/vehicle/car_audio.h"
+#include "game/audio/car_audio.h"
 #include "game/vehicle/car_stats.h"
 #include "game/vehicle/car_upgrade_stats.h"
-#include "game/vehicle/sound_effects.h"
+#include "game/audio/sound_effects.h"
 #include "game/vehicle/wheel_controller.h"
 
 namespace Korvane {

@@ -1,7 +1,7 @@
 #include "game/vehicle/drive_curves.h"
 
 #include "engine/core/log.h"
-#include "game/flow/mono_static_data.h"
+#include "game/shared/mono_static_data.h"
 
 namespace Korvane::DriveCurves {
 

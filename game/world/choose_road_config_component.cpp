@@ -1,6 +1,6 @@
 #include "game/world/choose_road_config_component.h"
 
-#include "game/flow/static_data.h"
+#include "game/shared/static_data.h"
 
 namespace Korvane {
 

@@ -5,7 +5,7 @@
 #include "engine/core/transform.h"
 #include "engine/math/quaternion.h"
 #include "engine/render/particle_system.h"
-#include "game/traffic/object_pooler.h"
+#include "game/shared/object_pooler.h"
 #include "game/world/road_segment.h"
 #include "game/world/terrain_tile.h"
 

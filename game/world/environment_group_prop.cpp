@@ -3,7 +3,7 @@
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/resources/resources.h"
-#include "game/traffic/object_pooler.h"
+#include "game/shared/object_pooler.h"
 #include "game/world/terrain_tile.h"
 
 namespace Korvane {

@@ -6,7 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/math/quaternion.h"
 #include "engine/resources/resources.h"
-#include "game/traffic/object_pooler.h"
+#include "game/shared/object_pooler.h"
 #include "game/world/terrain_tile.h"
 
 namespace Korvane {

@@ -1,7 +1,7 @@
 #include "game/world/environment_road.h"
 
 #include "engine/core/game_object.h"
-#include "game/traffic/object_pooler.h"
+#include "game/shared/object_pooler.h"
 
 namespace Korvane {
 

@@ -11,7 +11,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/resources/resources.h"
-#include "game/flow/static_data.h"
+#include "game/shared/static_data.h"
 #include "game/world/environment_generator.h"
 #include "game/world/terrain_generator.h"
 

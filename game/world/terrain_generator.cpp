@@ -10,7 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "game/flow/gameplay_controller.h"
-#include "game/flow/static_data.h"
+#include "game/shared/static_data.h"
 #include "game/vehicle/car_controller.h"
 #include "game/world/environment_generator.h"
 #include "game/world/mesh_data.h"

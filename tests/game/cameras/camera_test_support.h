@@ -19,10 +19,10 @@
 #include "game/cameras/race_camera_rig.h"
 #include "game/cameras/screen_camera_effects.h"
 #include "game/flow/gameplay_controller.h"
-#include "game/flow/static_data.h"
+#include "game/shared/static_data.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/car_stats.h"
-#include "game/vehicle/sound_effects.h"
+#include "game/audio/sound_effects.h"
 #include "game/world/road_interfaces.h"
 #include "tests/game/profile/profile_test_support.h"
 

@@ -15,7 +15,7 @@
 #include "game/content/assets_folder.h"
 #include "game/content/scenery_content.h"
 #include "game/content/scenery_parts.h"
-#include "game/traffic/object_pooler.h"
+#include "game/shared/object_pooler.h"
 #include "game/world/environment_generator.h"
 #include "game/world/terrain_generator.h"
 #include "tests/game/world/terrain_test_support.h"

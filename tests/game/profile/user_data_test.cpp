@@ -17,7 +17,7 @@
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/settings_store.h"
 #include "game/profile/save_file.h"
-#include "game/vehicle/music_controller.h"
+#include "game/audio/music_controller.h"
 #include "tests/game/profile/profile_test_support.h"
 
 namespace Korvane {

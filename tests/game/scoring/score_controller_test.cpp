@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/transform.h"
-#include "game/flow/game_modes_extensions.h"
+#include "game/profile/game_modes_extensions.h"
 #include "tests/game/flow/race_test_support.h"
 
 namespace Korvane {

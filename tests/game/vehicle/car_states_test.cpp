@@ -12,7 +12,7 @@
 #include "game/cameras/screen_camera_effects.h"
 #include "game/hud/info_labels_controller.h"
 #include "game/hud/notifications_controller.h"
-#include "game/vehicle/sound_effects.h"
+#include "game/audio/sound_effects.h"
 #include "tests/game/vehicle/car_test_support.h"
 
 namespace Korvane::CarTest {

@@ -8,7 +8,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/render/particle_system.h"
-#include "game/traffic/object_pooler.h"
+#include "game/shared/object_pooler.h"
 #include "game/world/environment_generator.h"
 #include "game/world/road_segment.h"
 #include "tests/game/world/terrain_test_support.h"

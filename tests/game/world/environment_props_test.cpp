@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/transform.h"
-#include "game/traffic/object_pooler.h"
+#include "game/shared/object_pooler.h"
 #include "game/world/environment_group_prop.h"
 #include "game/world/environment_linear_prop.h"
 #include "game/world/environment_random_prop.h"

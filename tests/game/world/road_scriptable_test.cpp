@@ -5,7 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
-#include "game/flow/static_data.h"
+#include "game/shared/static_data.h"
 #include "game/world/choose_road_config_component.h"
 #include "game/world/road_scriptable.h"
 #include "tests/game/profile/profile_test_support.h"

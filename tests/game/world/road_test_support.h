@@ -16,7 +16,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/render_settings.h"
 #include "engine/resources/resources.h"
-#include "game/flow/static_data.h"
+#include "game/shared/static_data.h"
 #include "game/world/road_generator.h"
 #include "game/world/road_scriptable_config.h"
 #include "game/world/road_segment.h"

@@ -12,7 +12,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/resources/resources.h"
-#include "game/flow/static_data.h"
+#include "game/shared/static_data.h"
 #include "game/world/environment_prop.h"
 #include "game/world/mesh_data.h"
 #include "game/world/terrain_tile.h"

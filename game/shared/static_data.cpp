@@ -1,4 +1,4 @@
-#include "game/flow/static_data.h"
+#include "game/shared/static_data.h"
 
 namespace Korvane {
 

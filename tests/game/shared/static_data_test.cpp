@@ -1,8 +1,8 @@
 // The shared tuning values a cold start begins from, and the record table of the game modes.
 #include <gtest/gtest.h>
 
-#include "game/flow/game_modes_extensions.h"
-#include "game/flow/static_data.h"
+#include "game/profile/game_modes_extensions.h"
+#include "game/shared/static_data.h"
 #include "game/profile/user_data.h"
 
 namespace Korvane {

@@ -7,7 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "game/vehicle/music_clip.h"
+#include "game/audio/music_clip.h"
 
 namespace Korvane {
 

@@ -1,4 +1,4 @@
-#include "game/vehicle/music_controller.h"
+#include "game/audio/music_controller.h"
 
 #include "engine/core/random.h"
 #include "engine/core/scene.h"

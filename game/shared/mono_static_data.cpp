@@ -1,4 +1,4 @@
-#include "game/flow/mono_static_data.h"
+#include "game/shared/mono_static_data.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"

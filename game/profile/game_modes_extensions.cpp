@@ -1,4 +1,4 @@
-#include "game/flow/game_modes_extensions.h"
+#include "game/profile/game_modes_extensions.h"
 
 #include "game/profile/user_data.h"
 

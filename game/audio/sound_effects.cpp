@@ -1,4 +1,4 @@
-#include "game/vehicle/sound_effects.h"
+#include "game/audio/sound_effects.h"
 
 namespace Korvane {
 

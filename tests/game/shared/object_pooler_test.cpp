@@ -1,4 +1,4 @@
-#include "game/traffic/object_pooler.h"
+#include "game/shared/object_pooler.h"
 
 #include <gtest/gtest.h>
 

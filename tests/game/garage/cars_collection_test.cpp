@@ -1,4 +1,4 @@
-#include "game/profile/cars_collection.h"
+#include "game/garage/cars_collection.h"
 
 #include <string>
 #include <vector>

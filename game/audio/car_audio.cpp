@@ -1,6 +1,6 @@
-#include "game/vehicle/car_audio.h"
+#include "game/audio/car_audio.h"
 
-#include "game/vehicle/sound_effects.h"
+#include "game/audio/sound_effects.h"
 
 namespace Korvane {
 
