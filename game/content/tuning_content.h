@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "game/garage/scriptable_tuning.h"
+#include "game/shared/scriptable_tuning.h"
 #include "game/shared/game_types.h"
 
 namespace Korvane {

@@ -5,7 +5,7 @@
 #include "engine/core/transform.h"
 #include "engine/resources/resources.h"
 #include "game/shared/static_data.h"
-#include "game/garage/tuning_interfaces.h"
+#include "game/shared/tuning_interfaces.h"
 #include "game/audio/car_audio.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/car_controller_extensions.h"

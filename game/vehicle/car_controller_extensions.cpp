@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/garage/tuning_interfaces.h"
+#include "game/shared/tuning_interfaces.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/car_stats.h"
 #include "game/vehicle/car_upgrade_stats.h"

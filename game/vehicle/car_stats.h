@@ -8,7 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/math/color.h"
-#include "game/garage/scriptable_tuning.h"
+#include "game/shared/scriptable_tuning.h"
 #include "game/shared/game_types.h"
 
 namespace Korvane {

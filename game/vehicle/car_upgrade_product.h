@@ -1,7 +1,7 @@
 // One upgrade level of a car: a buyable product with the bonuses it brings.
 #pragma once
 
-#include "game/garage/buyable_product.h"
+#include "game/shared/buyable_product.h"
 
 namespace Korvane::BuyableProducts {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "game/garage/product_interfaces.h"
+#include "game/shared/product_interfaces.h"
 #include "game/shared/game_types.h"
 #include "game/world/road_interfaces.h"
 #include "game/world/road_scriptable_config.h"

@@ -13,7 +13,7 @@
 #include "engine/physics/box_collider.h"
 #include "game/content/car_content.h"
 #include "game/content/tuning_content.h"
-#include "game/garage/tuning_interfaces.h"
+#include "game/shared/tuning_interfaces.h"
 #include "tests/game/vehicle/car_test_support.h"
 
 namespace Korvane::CarTest {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/mesh_renderer.h"
-#include "game/garage/scriptable_tuning.h"
+#include "game/shared/scriptable_tuning.h"
 #include "tests/game/vehicle/car_test_support.h"
 
 namespace Korvane::CarTest {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "game/garage/tuning_interfaces.h"
+#include "game/shared/tuning_interfaces.h"
 
 namespace Korvane {
 

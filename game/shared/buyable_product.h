@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/garage/product_interfaces.h"
+#include "game/shared/product_interfaces.h"
 
 namespace Korvane::BuyableProducts {
 

@@ -1,4 +1,4 @@
-#include "game/flow/game_start.h"
+#include "game/scenes/game_start.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"

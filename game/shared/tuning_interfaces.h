@@ -6,7 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/math/color.h"
 #include "engine/render/material.h"
-#include "game/garage/product_interfaces.h"
+#include "game/shared/product_interfaces.h"
 #include "game/shared/game_types.h"
 
 namespace Engine {
