@@ -14,7 +14,7 @@
 #include "game/flow/persistent_services.h"
 #include "game/shared/static_data.h"
 #include "game/garage/cars_collection.h"
-#include "game/profile/profile_startup.h"
+#include "game/garage/profile_startup.h"
 #include "game/profile/user_data.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/car_stats.h"

@@ -11,7 +11,7 @@
 #include "engine/core/scene.h"
 #include "engine/resources/remote_assets.h"
 #include "engine/resources/resources.h"
-#include "game/profile/profile_startup.h"
+#include "game/garage/profile_startup.h"
 #include "game/profile/user_data.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/car_stats.h"

@@ -1,4 +1,4 @@
-#include "game/profile/profile_startup.h"
+#include "game/garage/profile_startup.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
