@@ -1,4 +1,10 @@
 #include "engine/app/runner.h"
 #include "game/scenes/game_start.h"
 
-int main(int argc, char** argv) { return Engine::RunMain(argc, argv, Korvane::MakeGameHooks()); }
+int main(int argc, char** argv) {
+    Engine::GameHooks hooks = Korvane::MakeGameHooks();
+    // The name the usage line, the messages and the data folder go by.
+    hooks.programName = "korvane-drive";
+    hooks.windowTitle = "Korvane Drive";
+    return Engine::RunMain(argc, argv, hooks);
+}

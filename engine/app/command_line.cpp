@@ -18,8 +18,8 @@ bool ParseNumber(std::string_view text, T& out) {
 
 }  // namespace
 
-const char* UsageText() {
-    return "usage: korvane-drive [--headless] [--seed N] [--data-dir DIR] [--fps N] [--race MODE ROAD] [--autopilot] "
+std::string UsageText(const std::string& programName) {
+    return "usage: " + programName + " [--headless] [--seed N] [--data-dir DIR] [--fps N] [--race MODE ROAD] [--autopilot] "
            "[--seconds S] [--script FILE] [--report FILE|-] [--trace FILE] [--screenshot FILE] "
            "[--log-level message|warning|error|none]";
 }

@@ -69,7 +69,7 @@ void RunHeadless(const CommandLine& cl, const GameHooks& hooks) {
 }
 
 bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& error) {
-    if (!Window::Open("Korvane Drive", 1280, 720, error)) return false;
+    if (!Window::Open(hooks.windowTitle, 1280, 720, error)) return false;
     Renderer::Install();
     WindowEvents events;
     events.quit = [] { Application::Quit(); };
@@ -98,14 +98,16 @@ bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& err
 }  // namespace
 
 int RunMain(int argc, const char* const* argv, const GameHooks& hooks) {
+    const char* name = hooks.programName.c_str();
+    SetDataFolderName(hooks.programName);
     CommandLine cl;
     std::string error;
     if (!ParseCommandLine(argc, argv, cl, error) || (hooks.validate && !hooks.validate(cl, error))) {
-        std::fprintf(stderr, "korvane-drive: %s\n%s\n", error.c_str(), UsageText());
+        std::fprintf(stderr, "%s: %s\n%s\n", name, error.c_str(), UsageText(hooks.programName).c_str());
         return 2;
     }
     if (cl.help) {
-        std::printf("%s\n", UsageText());
+        std::printf("%s\n", UsageText(hooks.programName).c_str());
         return 0;
     }
     Log::SetLevel(cl.logLevel);
@@ -117,11 +119,11 @@ int RunMain(int argc, const char* const* argv, const GameHooks& hooks) {
     Runtime::SetInputHook(Input::BeginFrame);
     scripted = !cl.scriptFile.empty();
     if (scripted && !script.Load(cl.scriptFile, error)) {
-        std::fprintf(stderr, "korvane-drive: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", name, error.c_str());
         return 2;
     }
     if (hooks.start && !hooks.start(cl, error)) {
-        std::fprintf(stderr, "korvane-drive: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", name, error.c_str());
         Runtime::Shutdown();
         return 1;
     }
@@ -132,18 +134,18 @@ int RunMain(int argc, const char* const* argv, const GameHooks& hooks) {
         ok = RunWindowed(cl, hooks, error);
     }
     if (!ok) {
-        std::fprintf(stderr, "korvane-drive: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", name, error.c_str());
         Runtime::Shutdown();
         return 1;
     }
     FinishRun(cl, hooks);
     int status = 0;
     if (scripted && script.Failures() > 0) {
-        std::fprintf(stderr, "korvane-drive: %d script check(s) failed\n", script.Failures());
+        std::fprintf(stderr, "%s: %d script check(s) failed\n", name, script.Failures());
         status = 1;
     }
     if (!cl.reportFile.empty() && !RunReport::Write(cl.reportFile, error)) {
-        std::fprintf(stderr, "korvane-drive: could not write the report: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: could not write the report: %s\n", name, error.c_str());
         status = 1;
     }
     Runtime::Shutdown();

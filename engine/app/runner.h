@@ -9,6 +9,9 @@
 namespace Engine {
 
 struct GameHooks {
+    // The executable's name, for its messages, its usage line and its data folder; and the window's title.
+    std::string programName = "game";
+    std::string windowTitle = "Game";
     // Checks the game's own argument values (mode and road names); false is a bad argument (exit 2).
     std::function<bool(const CommandLine&, std::string& error)> validate;
     // Registers scenes and loads the first one; false (with a reason) fails the start.

@@ -15,9 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kFolderName = "korvane-drive";
-
 struct DataFolder {
+    std::string name = "game";
     std::optional<std::string> overridePath;
     std::optional<std::string> resolved;
 };
@@ -56,6 +55,12 @@ void CreateFolder(const std::string& dir) {
 
 }  // namespace
 
+void SetDataFolderName(const std::string& name) {
+    DataFolder& folder = State();
+    folder.name = name.empty() ? "game" : name;
+    folder.resolved.reset();
+}
+
 void SetPersistentDataPath(const std::string& dir) {
     DataFolder& folder = State();
     folder.overridePath = Clean(dir.empty() ? fs::path(".") : fs::path(dir));
@@ -63,15 +68,16 @@ void SetPersistentDataPath(const std::string& dir) {
 }
 
 std::string DefaultPersistentDataPath() {
+    const std::string& name = State().name;
     // The XDG rules say to ignore a relative value as if it were unset.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg && fs::path(xdg).is_absolute()) return Clean(fs::path(xdg) / kFolderName);
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return Clean(fs::path(xdg) / name);
     std::string home = HomeFolder();
     if (home.empty()) {
         Log::Warning("Neither XDG_DATA_HOME nor HOME is set; keeping the data folder in the current directory");
-        return Clean(fs::path(kFolderName));
+        return Clean(fs::path(name));
     }
-    return Clean(fs::path(home) / ".local" / "share" / kFolderName);
+    return Clean(fs::path(home) / ".local" / "share" / name);
 }
 
 const std::string& PersistentDataPath() {

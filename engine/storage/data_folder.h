@@ -5,6 +5,10 @@
 
 namespace Engine {
 
+// The folder's own name under the user's data folder; the application gives it (the runner sets it from
+// its program name). Without one it is "game".
+void SetDataFolderName(const std::string& name);
+
 // Overrides the folder (the runner's --data-dir). A relative path is taken from the current directory.
 void SetPersistentDataPath(const std::string& dir);
 
@@ -12,7 +16,7 @@ void SetPersistentDataPath(const std::string& dir);
 // after start-up or after an override; if that fails an error is logged once and the path is still returned.
 const std::string& PersistentDataPath();
 
-// Where the folder is when nothing overrides it: $XDG_DATA_HOME/korvane-drive, else ~/.local/share/korvane-drive.
+// Where the folder is when nothing overrides it: $XDG_DATA_HOME/<name>, else ~/.local/share/<name>.
 std::string DefaultPersistentDataPath();
 
 // Forgets the override and the resolved folder so the next call looks at the environment again.

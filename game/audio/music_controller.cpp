@@ -3,7 +3,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "game/profile/user_data.h"
-#include "game/scenes/scene_registry.h"
+#include "game/shared/scene_names.h"
 
 namespace Korvane {
 namespace {
@@ -23,20 +23,25 @@ MusicController::MusicController() { RegisterInvokable("PlayRandomSong", &MusicC
 MusicController::MusicController(const MusicController& other)
     : Behaviour(other), musicClips(other.musicClips), volume(other.volume) {}
 
-void MusicController::Awake() { instance = this; }
+void MusicController::Awake() {
+    instance = this;
+    settingsSubscription = UserData::OnSettingChanged.Listen([this](UserSetting setting) {
+        if (setting != UserSetting::MusicOn || Instance() != this) return;
+        if (UserData::MusicOn())
+            StartMusic();
+        else
+            StopMusic();
+    });
+}
 
 void MusicController::Start() {
     volume = kGarageVolume;
-    sceneChangedToken = Engine::SceneManager::activeSceneChanged().Subscribe([this](Engine::Scene*, Engine::Scene* next) {
+    sceneChangedSubscription = Engine::SceneManager::activeSceneChanged().Listen([this](Engine::Scene*, Engine::Scene* next) {
         if (!next) return;
         if (next->name() == kMenuSceneName) volume = kGarageVolume;
         if (next->name() == kGameSceneName) volume = kRaceVolume;
     });
     StartMusic(true, true);
-}
-
-void MusicController::OnDestroy() {
-    if (sceneChangedToken) Engine::SceneManager::activeSceneChanged().Unsubscribe(sceneChangedToken);
 }
 
 void MusicController::StartMusic(std::optional<bool> garageMusic, std::optional<bool> gameplayMusic) {

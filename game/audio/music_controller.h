@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "game/audio/music_clip.h"
 
@@ -35,14 +36,15 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     static inline Engine::Ref<MusicController> instance;
     bool isPlaying = false;
     float volume = 0.2f;
     int currentClip = -1;
-    int sceneChangedToken = 0;
+    Engine::Subscription sceneChangedSubscription;
+    // Turning the music setting on or off starts or stops the music at once.
+    Engine::Subscription settingsSubscription;
 };
 
 }  // namespace Korvane

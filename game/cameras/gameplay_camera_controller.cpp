@@ -10,8 +10,9 @@
 #include "engine/core/transform.h"
 #include "engine/tween/tween.h"
 #include "game/cameras/screen_camera_effects.h"
-#include "game/flow/gameplay_controller.h"
+#include "game/shared/race_state.h"
 #include "game/shared/static_data.h"
+#include "game/world/road_interfaces.h"
 #include "game/profile/user_data.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/car_stats.h"
@@ -46,7 +47,13 @@ GameplayCameraController::GameplayCameraController(const GameplayCameraControlle
       virtualCamera(other.virtualCamera),
       countdownText(other.countdownText) {}
 
-void GameplayCameraController::Awake() { instance = this; }
+void GameplayCameraController::Awake() {
+    instance = this;
+    // A reset car (a replay) leaves the race camera behind.
+    resetSubscription = CarController::OnReset.Listen([this] {
+        if (Instance() == this) Detach();
+    });
+}
 
 void GameplayCameraController::Initialize() {
     try {
@@ -59,14 +66,13 @@ void GameplayCameraController::Initialize() {
 void GameplayCameraController::InitializeSteps() {
     angleVector = angleVector.Normalized();
 
-    gameplayController = GameplayController::Instance();
-    if (!gameplayController) throw std::runtime_error("no race controller in the scene");
-    respawnToken = gameplayController->OnCarRespawn.Subscribe([this] { OnCarRespawn(); });
+    if (!RaceState::Active()) throw std::runtime_error("no race controller in the scene");
+    respawnSubscription = RaceState::OnCarRespawn.Listen([this] { OnCarRespawn(); });
 
     containerTransform = transform()->parent();
-    targetCar = gameplayController->CurrentCar();
+    targetCar = RaceState::CurrentCar();
     if (!targetCar) throw std::runtime_error("the race controller has no car");
-    crashToken = targetCar->OnCrash.Subscribe([this] { OnCrash(); });
+    crashSubscription = targetCar->OnCrash.Listen([this] { OnCrash(); });
     targetTransform = targetCar->transform();
     targetCamera = GetComponent<Engine::Camera>();
 
@@ -133,14 +139,8 @@ void GameplayCameraController::OnCarRespawn() {
 }
 
 void GameplayCameraController::OnDisable() {
-    if (respawnToken) {
-        if (auto* controller = gameplayController.Get()) controller->OnCarRespawn.Unsubscribe(*respawnToken);
-        respawnToken.reset();
-    }
-    if (crashToken) {
-        if (auto* car = targetCar.Get()) car->OnCrash.Unsubscribe(*crashToken);
-        crashToken.reset();
-    }
+    respawnSubscription.Reset();
+    crashSubscription.Reset();
 }
 
 void GameplayCameraController::Detach() { Engine::Object::Destroy(gameObject()); }
@@ -173,8 +173,7 @@ void GameplayCameraController::ShowCountdown(const std::string& text) {
 void GameplayCameraController::EndCountdown() {
     countdownLabel.clear();
     if (auto* label = countdownText.Get()) label->SetActive(false);
-    GameplayController* controller = gameplayController ? gameplayController.Get() : GameplayController::Instance();
-    if (controller) controller->SetGameState(GameState::Playing);
+    RaceState::RequestGameState(GameState::Playing);
     OnCountdownEnded.Raise();
 }
 

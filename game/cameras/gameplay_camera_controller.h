@@ -14,7 +14,6 @@
 namespace Korvane {
 
 class CarController;
-class GameplayController;
 
 class GameplayCameraController final : public Engine::Behaviour {
     ENGINE_COMPONENT(GameplayCameraController)
@@ -73,9 +72,9 @@ private:
     Engine::Ref<CarController> targetCar;
     Engine::Ref<Engine::Transform> targetTransform;
     Engine::Ref<Engine::Transform> containerTransform;
-    Engine::Ref<GameplayController> gameplayController;
-    std::optional<Engine::Event<>::Token> respawnToken;
-    std::optional<Engine::Event<>::Token> crashToken;
+    Engine::Subscription respawnSubscription;
+    Engine::Subscription crashSubscription;
+    Engine::Subscription resetSubscription;
     float currentInertia = 0.0f;
     float lastSpeed = 0.0f;
     float effectsAmount = 0.0f;

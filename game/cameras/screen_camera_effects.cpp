@@ -8,7 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/math/mathf.h"
-#include "game/flow/gameplay_controller.h"
+#include "game/shared/race_state.h"
 #include "game/profile/user_data.h"
 #include "game/vehicle/car_controller.h"
 
@@ -23,7 +23,13 @@ ScreenCameraEffects::ScreenCameraEffects(const ScreenCameraEffects& other)
       warpCurve(other.warpCurve),
       impulseSource(other.impulseSource) {}
 
-void ScreenCameraEffects::Awake() { instance = this; }
+void ScreenCameraEffects::Awake() {
+    instance = this;
+    // A missed start shakes the screen.
+    startSubscription = CarController::OnStartJudged.Listen([this](bool perfect) {
+        if (!perfect && Instance() == this) StartShaking(2.0f);
+    });
+}
 
 void ScreenCameraEffects::Initialize(Engine::Transform* newTarget) {
     try {
@@ -48,21 +54,15 @@ void ScreenCameraEffects::InitializeSteps(Engine::Transform* newTarget) {
     if (auto* main = Engine::Camera::main())
         if (auto* layer = main->GetComponent<Engine::PostProcessLayer>()) layer->SetEnabled(UserData::PostProcessingOn());
 
-    if (auto* controller = GameplayController::Instance(); controller && !UserData::AutoChangeGears()) {
-        if (CarController* car = controller->CurrentCar()) {
-            gearUpCar = car;
-            gearUpToken = car->OnGearUp.Subscribe(
+    if (RaceState::Active() && !UserData::AutoChangeGears()) {
+        if (CarController* car = RaceState::CurrentCar()) {
+            gearUpSubscription = car->OnGearUp.Listen(
                 [this](int gear, float relativeSpeed, float upGearLimit) { OnGearUp(gear, relativeSpeed, upGearLimit); });
         }
     }
 }
 
-void ScreenCameraEffects::OnDisable() {
-    if (!gearUpToken) return;
-    if (GameplayController::Instance())
-        if (auto* car = gearUpCar.Get()) car->OnGearUp.Unsubscribe(*gearUpToken);
-    gearUpToken.reset();
-}
+void ScreenCameraEffects::OnDisable() { gearUpSubscription.Reset(); }
 
 void ScreenCameraEffects::SetNoise(float curveValue) {
     virtualCamera->noise.amplitudeGain = curveValue * maxShake;

@@ -85,8 +85,8 @@ private:
     Engine::Ref<Engine::VirtualCamera> virtualCamera;
     Engine::Ref<Engine::Transform> target;
     Engine::Ref<CarController> targetCarController;
-    Engine::Ref<CarController> gearUpCar;
-    std::optional<Engine::Event<int, float, float>::Token> gearUpToken;
+    Engine::Subscription gearUpSubscription;
+    Engine::Subscription startSubscription;
 };
 
 }  // namespace Korvane

@@ -14,7 +14,7 @@
 #include "game/shared/static_data.h"
 #include "game/hud/gameplay_input.h"
 #include "game/hud/gameplay_interface.h"
-#include "game/scenes/scene_registry.h"
+#include "game/shared/scene_names.h"
 #include "game/scoring/driving_tricks_controller.h"
 #include "game/scoring/score_controller.h"
 #include "game/scoring/time_attack_controller.h"
@@ -58,19 +58,41 @@ GameplayController::GameplayController(const GameplayController& other)
 
 void GameplayController::Awake() {
     instance = this;
+    RaceState::SetOwner(this);
+    Publish();
+    gameStateRequests = RaceState::OnGameStateRequested.Listen([this](GameState state) {
+        if (Instance() == this) SetGameState(state);
+    });
+    gameOverRequests = RaceState::OnGameOverRequested.Listen([this] {
+        if (Instance() == this) GameOver();
+    });
+    // Progress counts only in a race scene with its interface.
+    progressReports = RaceState::OnCarProgress.Listen([this](float carZ) {
+        if (Instance() == this && GameplayInterface::Instance()) UpdateSystems(carZ);
+    });
     Engine::Application::SetTargetFrameRate(30);
+}
+
+void GameplayController::Publish() const {
+    if (!RaceState::OwnedBy(this)) return;
+    RaceState::SetCurrentCar(currentCar.Get());
+    RaceState::SetGameState(gameState);
+    RaceState::SetDistanceTraveled(distanceTraveled);
+}
+
+void GameplayController::SetCurrentGameState(GameState state) {
+    gameState = state;
+    Publish();
 }
 
 void GameplayController::Start() { OnStateChanged(); }
 
-void GameplayController::OnDisable() {
-    if (auto* car = currentCar.Get(); car && crashToken) car->OnCrash.Unsubscribe(*crashToken);
-    crashToken.reset();
-}
+void GameplayController::OnDisable() { crashSubscription.Reset(); }
 
 void GameplayController::SetGameState(GameState state) {
     if (state == gameState) return;
     gameState = state;
+    Publish();
     OnStateChanged();
     OnGameStateChanged.Raise(state);
 }
@@ -105,7 +127,8 @@ void GameplayController::Initialize() {
         return;
     }
     currentCar = car;
-    crashToken = car->OnCrash.Subscribe([this] { OnCrash(); });
+    Publish();
+    crashSubscription = car->OnCrash.Listen([this] { OnCrash(); });
 
     if (auto* traffic = AICarsController::Instance()) traffic->Initialize();
     if (auto* terrain = TerrainGenerator::Instance()) terrain->InitializeTerrain();
@@ -179,6 +202,7 @@ void GameplayController::UpdateSystems(float carZ) {
         if (auto* car = currentCar.Get()) score->UpdateScore(d, car->CurrentSpeed());
     }
     distanceTraveled = carZ;
+    Publish();
 }
 
 void GameplayController::GameOver() {

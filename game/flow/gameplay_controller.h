@@ -1,5 +1,6 @@
 // The conductor of one race: the race state machine, the bring-up of every race subsystem in a fixed order,
 // crash follow-ups, the car's progress fanned out to road, terrain and score, and the end of the race.
+// The current controller publishes its state in RaceState and answers the requests raised there.
 #pragma once
 
 #include <optional>
@@ -8,6 +9,7 @@
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "game/shared/game_types.h"
+#include "game/shared/race_state.h"
 
 namespace Korvane {
 
@@ -21,16 +23,16 @@ public:
 
     static GameplayController* Instance() { return instance.Get(); }
     // Raised after every change made through SetGameState; Initializing itself is never broadcast.
-    static inline Engine::Event<GameState> OnGameStateChanged;
+    static inline Engine::Event<GameState>& OnGameStateChanged = RaceState::OnGameStateChanged;
 
     // Raised at the end of every respawn; the race camera re-follows the car on it.
-    Engine::Event<> OnCarRespawn;
+    static inline Engine::Event<>& OnCarRespawn = RaceState::OnCarRespawn;
     // The root of the in-race interface, switched on for IntroCinematic and Playing.
     Engine::Ref<Engine::GameObject> userInterface;
 
     GameState CurrentGameState() const { return gameState; }
     // Stores the value only; SetGameState runs the entry actions and broadcasts.
-    void SetCurrentGameState(GameState state) { gameState = state; }
+    void SetCurrentGameState(GameState state);
     void SetGameState(GameState state);
 
     CarController* CurrentCar() const { return currentCar.Get(); }
@@ -54,13 +56,18 @@ private:
     static inline Engine::Ref<GameplayController> instance;
 
     void OnStateChanged();
+    // Copies this controller's state into RaceState when it is the current controller.
+    void Publish() const;
     void Initialize();
     void OnCrash();
     void ClearTrafficAhead(Engine::Vector3 cameraPosition);
 
     GameState gameState = GameState::Initializing;
     Engine::Ref<CarController> currentCar;
-    std::optional<Engine::Event<>::Token> crashToken;
+    Engine::Subscription crashSubscription;
+    Engine::Subscription gameStateRequests;
+    Engine::Subscription gameOverRequests;
+    Engine::Subscription progressReports;
     float distanceTraveled = 0.0f;
     int crashCount = 0;
     int respawnCount = 0;

@@ -7,7 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/math/mathf.h"
-#include "game/flow/gameplay_controller.h"
+#include "game/scoring/tutorial_controller.h"
+#include "game/shared/race_state.h"
 #include "game/shared/static_data.h"
 #include "game/profile/user_data.h"
 #include "game/vehicle/car_controller.h"
@@ -24,29 +25,28 @@ constexpr float kButtonSteerRate = 10.0f;
 GameplayInput::GameplayInput(const GameplayInput& other)
     : Behaviour(other), buttonsGearChanger(other.buttonsGearChanger), buttonsTouchGearChanger(other.buttonsTouchGearChanger) {}
 
-void GameplayInput::Awake() { instance = this; }
+void GameplayInput::Awake() {
+    instance = this;
+    settingsSubscription = UserData::OnSettingChanged.Listen([this](UserSetting setting) {
+        if ((setting == UserSetting::Steering || setting == UserSetting::AutoChangeGears) && Instance() == this) ResetLayout();
+    });
+}
 
 void GameplayInput::Start() { ResetLayout(); }
 
-void GameplayInput::OnDestroy() {
-    if (auto* c = buttonsGearChanger.Get(); c && buttonsGearToken) c->OnGearChanged.Unsubscribe(buttonsGearToken);
-    if (auto* c = buttonsTouchGearChanger.Get(); c && touchGearToken) c->OnGearChanged.Unsubscribe(touchGearToken);
-}
-
-void GameplayInput::SubscribeGearChanger(GearChanger* changer, int& token) {
-    if (!changer || token) return;
+void GameplayInput::SubscribeGearChanger(GearChanger* changer, Engine::Subscription& subscription) {
+    if (!changer || subscription) return;
     Engine::Ref<GearChanger> widget(changer);
-    token = changer->OnGearChanged.Subscribe([this, widget] {
+    subscription = changer->OnGearChanged.Listen([this, widget] {
         if (auto* car = currentCar.Get(); car && widget) car->ChangeGear(*widget);
     });
 }
 
 void GameplayInput::InitializeInput() {
     try {
-        auto* race = GameplayController::Instance();
-        currentCar = race ? race->CurrentCar() : nullptr;
-        SubscribeGearChanger(buttonsGearChanger.Get(), buttonsGearToken);
-        SubscribeGearChanger(buttonsTouchGearChanger.Get(), touchGearToken);
+        currentCar = RaceState::CurrentCar();
+        SubscribeGearChanger(buttonsGearChanger.Get(), buttonsGearSubscription);
+        SubscribeGearChanger(buttonsTouchGearChanger.Get(), touchGearSubscription);
     } catch (const std::exception& e) {
         Engine::Log::Error(std::string("Input init failed with error: ") + e.what());
     }
@@ -67,7 +67,10 @@ void GameplayInput::SoftCalibration() {}
 void GameplayInput::PressGas(bool pressed) {
     if (pressed == gasHeld) return;
     gasHeld = pressed;
-    if (pressed) OnGasPressed.Raise();
+    if (pressed) {
+        OnGasPressed.Raise();
+        if (auto* tutorial = TutorialController::Instance()) tutorial->GasPressed();
+    }
     if (auto* car = currentCar.Get()) car->Accelerate(pressed);
 }
 

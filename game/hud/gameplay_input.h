@@ -56,12 +56,11 @@ public:
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
-    void OnDestroy() override;
 
 private:
     static inline Engine::Ref<GameplayInput> instance;
 
-    void SubscribeGearChanger(GearChanger* changer, int& token);
+    void SubscribeGearChanger(GearChanger* changer, Engine::Subscription& subscription);
     void SteerStep(float direction);
 
     Engine::Ref<CarController> currentCar;
@@ -71,8 +70,10 @@ private:
     bool gasHeld = false;
     bool brakeHeld = false;
     Engine::Vector3 deviceAcceleration{0.0f, -1.0f, 0.0f};
-    int buttonsGearToken = 0;
-    int touchGearToken = 0;
+    Engine::Subscription buttonsGearSubscription;
+    Engine::Subscription touchGearSubscription;
+    // Steering and gear-mode changes re-lay the controls.
+    Engine::Subscription settingsSubscription;
 };
 
 }  // namespace Korvane

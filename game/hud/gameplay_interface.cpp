@@ -9,7 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/math/mathf.h"
 #include "engine/tween/tween.h"
-#include "game/flow/gameplay_controller.h"
+#include "game/shared/race_state.h"
 #include "game/shared/static_data.h"
 #include "game/scoring/driving_tricks_controller.h"
 #include "game/scoring/score_controller.h"
@@ -48,38 +48,37 @@ void GameplayInterface::Awake() {
     closeCallComboPanelShown = false;
     closePassComboPanelShown = false;
     timerPanelShown = StaticData::CurrentGameMode() == GameMode::TimeAttack;
+    // The car's name tag rides on the car from the start line; the newest interface is the one on screen.
+    cinematicSubscription = CarController::OnCinematicStarted.Listen([this] {
+        if (Instance() == this) AttachWorldSpaceCanvas();
+    });
+    resetSubscription = CarController::OnReset.Listen([this] {
+        if (Instance() == this) DestroyWorldSpaceCanvas();
+    });
 }
 
 void GameplayInterface::Start() {
     if (auto* tricks = DrivingTricksController::Instance()) {
-        closeCallToken = tricks->OnCloseCallComboMultiplierChanged.Subscribe([this](int m) { OnCloseCallMultiplierChanged(m); });
-        closePassToken = tricks->OnClosePassComboMultiplierChanged.Subscribe([this](int m) { OnClosePassMultiplierChanged(m); });
+        closeCallSubscription = tricks->OnCloseCallComboMultiplierChanged.Listen([this](int m) { OnCloseCallMultiplierChanged(m); });
+        closePassSubscription = tricks->OnClosePassComboMultiplierChanged.Listen([this](int m) { OnClosePassMultiplierChanged(m); });
     }
-    stateToken = GameplayController::OnGameStateChanged.Subscribe([this](GameState s) { OnGameStateChanged(s); });
+    stateSubscription = RaceState::OnGameStateChanged.Listen([this](GameState s) { OnGameStateChanged(s); });
 }
 
 void GameplayInterface::UnsubscribeTricks() {
-    if (auto* tricks = DrivingTricksController::Instance()) {
-        if (closeCallToken) tricks->OnCloseCallComboMultiplierChanged.Unsubscribe(closeCallToken);
-        if (closePassToken) tricks->OnClosePassComboMultiplierChanged.Unsubscribe(closePassToken);
-    }
-    closeCallToken = closePassToken = 0;
+    closeCallSubscription.Reset();
+    closePassSubscription.Reset();
 }
 
 void GameplayInterface::OnDisable() {
     UnsubscribeTricks();
-    if (stateToken) GameplayController::OnGameStateChanged.Unsubscribe(stateToken);
-    stateToken = 0;
+    stateSubscription.Reset();
 }
 
-void GameplayInterface::OnDestroy() {
-    if (stateToken) GameplayController::OnGameStateChanged.Unsubscribe(stateToken);
-    stateToken = 0;
-}
+void GameplayInterface::OnDestroy() { stateSubscription.Reset(); }
 
 void GameplayInterface::InitializeInterface() {
-    auto* race = GameplayController::Instance();
-    carController = race ? race->CurrentCar() : nullptr;
+    carController = RaceState::CurrentCar();
     rpmPerfectStartConeShown = true;
     rpmGreenShown = false;
     speedometerType = SpeedometerType::EngineTorque;
@@ -107,8 +106,7 @@ std::string GameplayInterface::FormatSpeed(float value) {
 }
 
 void GameplayInterface::LateUpdate() {
-    auto* race = GameplayController::Instance();
-    carController = race ? race->CurrentCar() : nullptr;
+    carController = RaceState::CurrentCar();
     CarController* car = carController.Get();
     if (!car) return;
 
@@ -132,18 +130,17 @@ void GameplayInterface::LateUpdate() {
 }
 
 void GameplayInterface::FixedUpdate() {
-    auto* race = GameplayController::Instance();
-    CarController* car = race ? race->CurrentCar() : nullptr;
+    CarController* car = RaceState::CurrentCar();
     if (!car) return;
     gearText = car->CurrentGear() == -1 ? "N" : std::to_string(car->CurrentGear() + 1);
     const double score = ScoreController::Instance() ? ScoreController::Instance()->Score() : 0.0;
-    const float km = race->DistanceTraveled() * 0.01f / 15.0f;
+    const float km = RaceState::DistanceTraveled() * 0.01f / 15.0f;
     scoreText = std::string("<color=") + (car->CurrentSpeed() > 100.0f ? "green" : "white") + ">" +
                 std::to_string(static_cast<int64_t>(score)) + "</color> \n " + Engine::Format(km, "F1") + " km ";
     auto* clock = TimeAttackController::Instance();
     const float timeLeft = clock ? clock->TimeLeft() : 0.0f;
     timerText = Engine::Format(timeLeft, "0");
-    if (timeLeft <= kWarningSeconds && warningRoutine == 0 && race->CurrentGameState() == GameState::Playing &&
+    if (timeLeft <= kWarningSeconds && warningRoutine == 0 && RaceState::CurrentGameState() == GameState::Playing &&
         StaticData::CurrentGameMode() == GameMode::TimeAttack)
         warningRoutine = StartCoroutine(WarningRoutine());
 }
@@ -159,8 +156,7 @@ void GameplayInterface::AttachWorldSpaceCanvas() {
     Engine::Transform* canvas = worldSpaceCanvas.Get();
     if (!canvas) return;
     canvas->gameObject()->SetActive(true);
-    auto* race = GameplayController::Instance();
-    CarController* car = race ? race->CurrentCar() : carController.Get();
+    CarController* car = RaceState::Active() ? RaceState::CurrentCar() : carController.Get();
     if (!car) return;
     canvas->SetParent(car->transform(), false);
     canvas->SetLocalPosition(worldSpaceCanvasOffset);

@@ -72,9 +72,11 @@ private:
     Korvane::SpeedometerType speedometerType = Korvane::SpeedometerType::EngineTorque;
     Engine::Ref<CarController> carController;
     int warningRoutine = 0;
-    int stateToken = 0;
-    int closeCallToken = 0;
-    int closePassToken = 0;
+    Engine::Subscription stateSubscription;
+    Engine::Subscription closeCallSubscription;
+    Engine::Subscription closePassSubscription;
+    Engine::Subscription cinematicSubscription;
+    Engine::Subscription resetSubscription;
 };
 
 }  // namespace Korvane

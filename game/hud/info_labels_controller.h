@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/math/vector.h"
 
@@ -29,11 +30,14 @@ public:
     // Every message shown in this race, in order.
     const std::vector<std::string>& History() const { return history; }
 
+    // Listens to the car's start and to the trick scorer for as long as it lives.
     void Awake() override;
     void Update() override;
 
 private:
     static inline Engine::Ref<InfoLabelsController> instance;
+    Engine::Subscription startSubscription;
+    Engine::Subscription trickSubscription;
     std::vector<Label> labels;
     std::vector<std::string> history;
 };

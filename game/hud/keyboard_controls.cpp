@@ -5,7 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/math/mathf.h"
 #include "engine/ui/button.h"
-#include "game/flow/gameplay_controller.h"
+#include "game/shared/race_state.h"
 #include "game/hud/gameplay_input.h"
 #include "game/profile/user_data.h"
 #include "game/scoring/tutorial_controller.h"
@@ -59,8 +59,7 @@ void KeyboardControls::Update() {
     }
     heldDirection = direction;
 
-    auto* race = GameplayController::Instance();
-    CarController* car = race ? race->CurrentCar() : nullptr;
+    CarController* car = RaceState::CurrentCar();
     if (car && !UserData::AutoChangeGears()) {
         if (Pressed(KeyCode::E, KeyCode::LeftShift)) car->ShiftGearTo(car->CurrentGear() + 1);
         if (Input::GetKeyDown(KeyCode::Q)) car->ShiftGearTo(car->CurrentGear() - 1);

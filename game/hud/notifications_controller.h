@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 
 namespace Korvane {
@@ -33,12 +34,13 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     static inline Engine::Ref<NotificationsController> instance;
     std::vector<Toast> notifications;
-    int sceneChangedToken = 0;
+    Engine::Subscription sceneChangedSubscription;
+    // The car's 0-100 km/h runs, shown as a toast.
+    Engine::Subscription zeroTo100Subscription;
 };
 
 }  // namespace Korvane

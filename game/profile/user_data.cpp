@@ -12,10 +12,8 @@
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/settings_store.h"
-#include "game/hud/gameplay_input.h"
 #include "game/profile/save_file.h"
 #include "game/profile/settings_values.h"
-#include "game/audio/music_controller.h"
 
 namespace Korvane {
 namespace {
@@ -152,12 +150,7 @@ void UserData::SetMusicOn(bool value) {
     if (value == musicOn) return;
     musicOn = value;
     StoreSetting(SettingsKeys::kMusicOn, FormatSettingsBool(value));
-    if (auto* music = MusicController::Instance()) {
-        if (value)
-            music->StartMusic();
-        else
-            music->StopMusic();
-    }
+    OnSettingChanged.Raise(UserSetting::MusicOn);
 }
 
 bool UserData::SoundsOn() {
@@ -169,6 +162,7 @@ void UserData::SetSoundsOn(bool value) {
     if (value == soundsOn) return;
     soundsOn = value;
     StoreSetting(SettingsKeys::kSoundsOn, FormatSettingsBool(value));
+    OnSettingChanged.Raise(UserSetting::SoundsOn);
 }
 
 int UserData::GfxQuality() {
@@ -183,6 +177,7 @@ void UserData::SetGfxQuality(int value) {
     store.SetInt(SettingsKeys::kGfxQuality, value);
     store.Save();
     Engine::Application::SetQualityLevel(value, true);
+    OnSettingChanged.Raise(UserSetting::GfxQuality);
 }
 
 bool UserData::PostProcessingOn() {
@@ -196,6 +191,7 @@ void UserData::SetPostProcessingOn(bool value) {
     StoreSetting(SettingsKeys::kPostProcessingOn, FormatSettingsBool(value));
     if (auto* camera = Engine::Camera::main())
         if (auto* layer = camera->GetComponent<Engine::PostProcessLayer>()) layer->SetEnabled(value);
+    OnSettingChanged.Raise(UserSetting::PostProcessing);
 }
 
 SteeringType UserData::Steering() {
@@ -208,7 +204,7 @@ void UserData::SetSteering(SteeringType value) {
     steering = value;
     saveState.steering = static_cast<int>(value);
     SaveState();
-    if (auto* input = GameplayInput::Instance()) input->ResetLayout();
+    OnSettingChanged.Raise(UserSetting::Steering);
 }
 
 bool UserData::AutoChangeGears() {
@@ -221,7 +217,7 @@ void UserData::SetAutoChangeGears(bool value) {
     autoChangeGears = value;
     saveState.autoGears = value;
     SaveState();
-    if (auto* input = GameplayInput::Instance()) input->ResetLayout();
+    OnSettingChanged.Raise(UserSetting::AutoChangeGears);
 }
 
 int64_t UserData::Funds() {

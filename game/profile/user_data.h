@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/event.h"
 #include "game/profile/save_state.h"
 #include "game/shared/game_types.h"
 
@@ -31,8 +32,14 @@ inline constexpr const char* kTimerKey = "TIMER_KEY";
 inline constexpr const char* kWatchVideoTimerKey = "WATCH_VIDEO_TIMER_KEY";
 }  // namespace SettingsKeys
 
+// The settings a setter of UserData changes.
+enum class UserSetting { MusicOn, SoundsOn, GfxQuality, PostProcessing, Steering, AutoChangeGears };
+
 class UserData {
 public:
+    // Raised after a setting changed and was stored; the music player and the race controls follow it.
+    static inline Engine::Event<UserSetting> OnSettingChanged;
+
     static void Initialize();
     // A file that cannot be read whole is kept aside (Engine::KeepAside) and the record holds what could be read.
     static void ReadLocalSaveState();

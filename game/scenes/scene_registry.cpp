@@ -9,7 +9,7 @@ namespace Korvane {
 void RegisterGameScenes() {
     using Engine::SceneManager;
     SceneManager::ClearRegistry();
-    // The builders fill in as the subsystems arrive; an empty scene is a valid scene.
+    // The race has a builder; the other scenes load empty, which is a valid scene.
     SceneManager::RegisterScene(static_cast<int>(ScenesId::Loading), kLoadingSceneName, {});
     SceneManager::RegisterScene(static_cast<int>(ScenesId::Menu), kMenuSceneName, {});
     SceneManager::RegisterScene(static_cast<int>(ScenesId::Game), kGameSceneName, BuildGameScene);

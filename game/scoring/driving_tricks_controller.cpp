@@ -9,9 +9,8 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "game/flow/gameplay_controller.h"
+#include "game/shared/race_state.h"
 #include "game/shared/static_data.h"
-#include "game/hud/info_labels_controller.h"
 #include "game/profile/user_data.h"
 #include "game/scoring/score_controller.h"
 #include "game/traffic/ai_car.h"
@@ -44,13 +43,12 @@ bool DrivingTricksController::IsFreeRoaming() const {
 
 void DrivingTricksController::Initialize() {
     Unsubscribe();
-    auto* race = GameplayController::Instance();
-    playerCar = race ? race->CurrentCar() : nullptr;
+    playerCar = RaceState::CurrentCar();
     if (IsFreeRoaming()) return;
     if (CarController* car = playerCar.Get()) {
-        gearUpToken = car->OnGearUp.Subscribe(
+        gearUpSubscription = car->OnGearUp.Listen(
             [this](int gear, float relativeSpeed, float upGearLimit) { OnGearUp(gear, relativeSpeed, upGearLimit); });
-        collisionToken = car->OnCollision.Subscribe([this](const Engine::Collision& c) { OnPlayerCollision(c); });
+        collisionSubscription = car->OnCollision.Listen([this](const Engine::Collision& c) { OnPlayerCollision(c); });
     }
     auto* spawner = AICarsController::Instance();
     trafficOwner = spawner;
@@ -60,12 +58,8 @@ void DrivingTricksController::Initialize() {
 void DrivingTricksController::OnDisable() { Unsubscribe(); }
 
 void DrivingTricksController::Unsubscribe() {
-    if (CarController* car = playerCar.Get()) {
-        if (gearUpToken) car->OnGearUp.Unsubscribe(*gearUpToken);
-        if (collisionToken) car->OnCollision.Unsubscribe(*collisionToken);
-    }
-    gearUpToken.reset();
-    collisionToken.reset();
+    gearUpSubscription.Reset();
+    collisionSubscription.Reset();
 }
 
 void DrivingTricksController::FixedUpdate() {
@@ -216,8 +210,7 @@ void DrivingTricksController::UpdateSpeedPoints(float dt) {
     speedPointsDelay += dt;
     if (speedPointsDelay < 1.0f) return;
     speedPointsDelay = 0.0f;
-    auto* race = GameplayController::Instance();
-    if (!race || race->CurrentGameState() != GameState::Playing) return;
+    if (!RaceState::Active() || RaceState::CurrentGameState() != GameState::Playing) return;
     const int points = SpeedPoints(car->CurrentSpeed());
     if (points <= 0) return;
     AddPoints(static_cast<float>(points), true);
@@ -238,9 +231,7 @@ void DrivingTricksController::OnGearUp(int gear, float relativeSpeed, float upGe
     if (IsFreeRoaming() || gear == 0 || UserData::AutoChangeGears() || !IsPerfectShift(relativeSpeed, upGearLimit)) return;
     CarController* car = playerCar.Get();
     const Vector3 player = car ? car->transform()->position() : Vector3::zero();
-    if (auto* labels = InfoLabelsController::Instance())
-        labels->ShowMessage(Engine::FormatComposite("Shifting +{0}", kPerfectShiftPoints),
-                            player + Vector3::up() + Vector3{-200.0f, 0.0f, 0.0f});
+    OnTrickScored.Raise({true, kPerfectShiftPoints, player + Vector3::up() + Vector3{-200.0f, 0.0f, 0.0f}});
     AddPoints(static_cast<float>(kPerfectShiftPoints), false);
     ++counts.perfectShifts;
 }
@@ -267,7 +258,7 @@ void DrivingTricksController::InterruptClosePassCombo() {
 }
 
 void DrivingTricksController::ShowLabel(int points, Vector3 position) const {
-    if (auto* labels = InfoLabelsController::Instance()) labels->ShowMessage("+" + std::to_string(points), position);
+    OnTrickScored.Raise({false, points, position});
 }
 
 }  // namespace Korvane

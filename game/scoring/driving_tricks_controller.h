@@ -59,6 +59,13 @@ public:
         int comboBest = 0;        // highest close-call multiplier awarded at; 0 without a close call
     };
 
+    // Points awarded for a trick, where to show them: a perfect shift, or a close call or close pass.
+    struct TrickScored {
+        bool perfectShift = false;
+        int points = 0;
+        Engine::Vector3 position;
+    };
+
     DrivingTricksController() = default;
     DrivingTricksController(const DrivingTricksController& other);
 
@@ -70,6 +77,8 @@ public:
     Engine::Event<> OnClosePassComboStart;
     Engine::Event<> OnClosePassComboEnd;
     Engine::Event<int> OnClosePassComboMultiplierChanged;
+    // Raised by whichever scorer awards, before the points are added; the info labels show it.
+    static inline Engine::Event<const TrickScored&> OnTrickScored;
 
     CarController* PlayerCar() const { return playerCar.Get(); }
     // The spawner's live list, shared; null without traffic.
@@ -135,8 +144,8 @@ private:
     const std::vector<Engine::Ref<AICar>>* aiCars = nullptr;
     std::vector<Engine::Ref<AICar>> nearestCars;
     CarPair targetPair;
-    std::optional<int> gearUpToken;
-    std::optional<int> collisionToken;
+    Engine::Subscription gearUpSubscription;
+    Engine::Subscription collisionSubscription;
 
     float speedPointsDelay = 0.0f;
     float closeCallComboElapsedTime = 0.0f;

@@ -9,7 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/math/mathf.h"
 #include "game/profile/game_modes_extensions.h"
-#include "game/flow/gameplay_controller.h"
+#include "game/shared/race_state.h"
 #include "game/shared/static_data.h"
 #include "game/profile/user_data.h"
 #include "game/services/game_services_controller.h"
@@ -62,8 +62,7 @@ void ScoreController::InitializeScores() {
     try {
         score = 0.0;
         earnedFunds = 0;
-        auto* race = GameplayController::Instance();
-        currentCar = race ? race->CurrentCar() : nullptr;
+        currentCar = RaceState::CurrentCar();
         SetIncentiveProgress(0.0f);
         scoreMultiplyer = 1.0f;
     } catch (const std::exception& e) {

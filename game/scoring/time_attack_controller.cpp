@@ -1,7 +1,7 @@
 #include "game/scoring/time_attack_controller.h"
 
 #include "engine/core/time.h"
-#include "game/flow/gameplay_controller.h"
+#include "game/shared/race_state.h"
 
 namespace Korvane {
 
@@ -17,7 +17,7 @@ void TimeAttackController::Update() {
     timeLeft -= Engine::Time::deltaTime();
     if (timeLeft > 0.0f) return;
     isCounting = false;
-    if (auto* race = GameplayController::Instance()) race->GameOver();
+    RaceState::RequestGameOver();
 }
 
 }  // namespace Korvane

@@ -2,8 +2,7 @@
 
 #include "engine/core/time.h"
 #include "engine/storage/settings_store.h"
-#include "game/flow/gameplay_controller.h"
-#include "game/hud/gameplay_input.h"
+#include "game/shared/race_state.h"
 
 namespace Korvane {
 
@@ -25,9 +24,8 @@ void TutorialController::Start() {
 }
 
 void TutorialController::OnDestroy() {
-    if (stateToken) GameplayController::OnGameStateChanged.Unsubscribe(*stateToken);
-    stateToken.reset();
-    DropGasSubscription();
+    stateSubscription.Reset();
+    StopWaitingForGas();
 }
 
 void TutorialController::Show(const Engine::Ref<Engine::GameObject>& panel, bool shown) {
@@ -44,16 +42,15 @@ void TutorialController::Reset() {
 
 void TutorialController::Launch() {
     wasLaunched = true;
-    if (!stateToken)
-        stateToken = GameplayController::OnGameStateChanged.Subscribe([this](GameState state) { OnGameStateChanged(state); });
+    if (!stateSubscription)
+        stateSubscription = RaceState::OnGameStateChanged.Listen([this](GameState state) { OnGameStateChanged(state); });
     Show(tutorialContent, true);
     StartGasStep();
 }
 
 void TutorialController::OnGameStateChanged(GameState state) {
-    if (state != GameState::Playing || !stateToken) return;
-    GameplayController::OnGameStateChanged.Unsubscribe(*stateToken);
-    stateToken.reset();
+    if (state != GameState::Playing || !stateSubscription) return;
+    stateSubscription.Reset();
     CompleteTutorial();
 }
 
@@ -77,16 +74,16 @@ void TutorialController::StartGasStep() {
     currentStep = TutorialSteps::Gas;
     // Everything on game time stops, the opening countdown included; the panels run on.
     Engine::Time::SetTimeScale(0.0f);
-    DropGasSubscription();
-    if (auto* input = GameplayInput::Instance()) {
-        gasSource = input;
-        gasToken = input->OnGasPressed.Subscribe([this] { CompleteGasStep(); });
-    }
+    waitingForGas = true;
+}
+
+void TutorialController::GasPressed() {
+    if (waitingForGas) CompleteGasStep();
 }
 
 void TutorialController::CompleteGasStep() {
     Show(gasStepContent, false);
-    DropGasSubscription();
+    StopWaitingForGas();
     StartPerfectStartStep();
 }
 
@@ -124,10 +121,6 @@ void TutorialController::OnArrowInGreenZone(bool isPerfectStartReached) {
 
 void TutorialController::OnCountdownEnded() { CompleteTutorial(); }
 
-void TutorialController::DropGasSubscription() {
-    if (auto* input = gasSource.Get(); input && gasToken) input->OnGasPressed.Unsubscribe(*gasToken);
-    gasSource = nullptr;
-    gasToken.reset();
-}
+void TutorialController::StopWaitingForGas() { waitingForGas = false; }
 
 }  // namespace Korvane

@@ -3,16 +3,13 @@
 // waits until the last one is done.
 #pragma once
 
-#include <optional>
-
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "game/shared/game_types.h"
 
 namespace Korvane {
-
-class GameplayInput;
 
 enum class TutorialSteps : int { None = 0, Gas = 1, PerfectStart = 2, PerfectGearUp = 3 };
 
@@ -25,7 +22,7 @@ public:
     TutorialController() = default;
     TutorialController(const TutorialController& other);
 
-    // Set when created, for the tools that watch or drive the race; the game itself does not need it.
+    // Set when created; the race input tells it of gas presses, and the tools watch or drive it.
     static TutorialController* Instance() { return instance.Get(); }
 
     // Scene-set: the root panel and the three step panels (each with a button wired to Next).
@@ -48,6 +45,8 @@ public:
 
     void StartGasStep();
     void CompleteGasStep();
+    // The player pressed the gas: completes the gas step while it waits for one.
+    void GasPressed();
     void StartPerfectStartStep();
     void CompletePerfectStartStep();
     void StartPerfectGearUpStep();
@@ -67,14 +66,13 @@ private:
     static inline Engine::Ref<TutorialController> instance;
 
     void OnGameStateChanged(GameState state);
-    void DropGasSubscription();
+    void StopWaitingForGas();
     static void Show(const Engine::Ref<Engine::GameObject>& panel, bool shown);
 
     TutorialSteps currentStep = TutorialSteps::None;
     bool wasLaunched = false;
-    std::optional<int> stateToken;
-    Engine::Ref<GameplayInput> gasSource;
-    std::optional<int> gasToken;
+    Engine::Subscription stateSubscription;
+    bool waitingForGas = false;
 };
 
 }  // namespace Korvane

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "game/shared/game_types.h"
-#include "game/world/road_interfaces.h"
 
 namespace Korvane {
+
+class IRoadConfig;
+class IRoadSetup;
 
 class StaticData {
 public:
@@ -16,7 +18,7 @@ public:
     static inline std::string segmentsPath = "Road Segments";
     static inline std::string segmentsPathCity = "Road Segments Night";
     static inline float laneSize = 3.6f;
-    // Written by the developer panel only.
+    // A tuning knob with no reader in the race.
     static inline float steeringSensitivity = 10.0f;
     static inline float sameLaneSpawnFrequency = 1.0f;
     static inline float oppositeLaneSpawnFrequency = 1.0f;

@@ -11,7 +11,7 @@
 #include "engine/math/mathf.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "game/flow/gameplay_controller.h"
+#include "game/shared/race_state.h"
 #include "game/shared/static_data.h"
 #include "game/traffic/ai_cars_controller.h"
 #include "game/vehicle/car_controller.h"
@@ -49,8 +49,7 @@ int SocketDigit(const std::string& socket, size_t index) {
 }
 
 CarController* PlayerCar() {
-    auto* race = GameplayController::Instance();
-    return race ? race->CurrentCar() : nullptr;
+    return RaceState::CurrentCar();
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/physics.h"
-#include "game/flow/gameplay_controller.h"
+#include "game/shared/race_state.h"
 #include "game/traffic/ai_car.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/car_stats.h"
@@ -33,8 +33,7 @@ constexpr float kHardBrakeAcceleration = 10.0f;
 }  // namespace
 
 void AICar::FixedUpdate() {
-    auto* race = GameplayController::Instance();
-    if (CarController* player = race ? race->CurrentCar() : nullptr) {
+    if (CarController* player = RaceState::CurrentCar()) {
         distanceToPlayer = std::fabs(transform()->position().z - player->transform()->position().z);
         if (distanceToPlayer > kFarDespawn) {
             Destroy();

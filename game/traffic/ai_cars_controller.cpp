@@ -11,8 +11,9 @@
 #include "engine/core/transform.h"
 #include "engine/math/mathf.h"
 #include "engine/resources/resources.h"
-#include "game/flow/gameplay_controller.h"
+#include "game/shared/race_state.h"
 #include "game/shared/static_data.h"
+#include "game/world/road_interfaces.h"
 #include "game/traffic/ai_car.h"
 #include "game/vehicle/car_controller.h"
 #include "game/world/road_segment.h"
@@ -39,8 +40,7 @@ void AICarsController::Initialize() {
     trafficPlaced = 0;
     trafficPeak = 0;
     try {
-        auto* race = GameplayController::Instance();
-        currentCar = race ? race->CurrentCar() : nullptr;
+        currentCar = RaceState::CurrentCar();
         LoadCars();
         AICars.clear();
     } catch (const std::exception& e) {

@@ -6,7 +6,7 @@
 #include "engine/resources/resources.h"
 #include "game/shared/static_data.h"
 #include "game/shared/tuning_interfaces.h"
-#include "game/audio/car_audio.h"
+#include "game/shared/player_car_part.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/car_controller_extensions.h"
 #include "game/vehicle/car_stats.h"
@@ -211,7 +211,8 @@ void CarController::PrepareForAI() {
     if (smoke) Engine::Object::Destroy(smoke->gameObject());
     for (const auto& wheel : wheels)
         if (wheel) Engine::Object::Destroy(wheel.Get());
-    if (CarAudio* audio = GetComponent<CarAudio>()) Engine::Object::Destroy(audio);
+    for (PlayerCarPart* part : gameObject()->GetComponents<PlayerCarPart>())
+        if (auto* object = dynamic_cast<Engine::Object*>(part)) Engine::Object::Destroy(object);
 }
 
 }  // namespace Korvane

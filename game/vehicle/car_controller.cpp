@@ -7,16 +7,10 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/resources/resources.h"
-#include "game/cameras/gameplay_camera_controller.h"
-#include "game/cameras/screen_camera_effects.h"
-#include "game/flow/gameplay_controller.h"
+#include "game/shared/race_state.h"
 #include "game/shared/static_data.h"
-#include "game/hud/gameplay_interface.h"
-#include "game/hud/info_labels_controller.h"
-#include "game/audio/car_audio.h"
 #include "game/vehicle/car_stats.h"
 #include "game/vehicle/car_upgrade_stats.h"
-#include "game/audio/sound_effects.h"
 #include "game/vehicle/wheel_controller.h"
 
 namespace Korvane {
@@ -41,7 +35,6 @@ void CarController::Awake() {
     userCarData = std::make_shared<Korvane::UserCarData>(stats ? stats->id : std::string());
     const Engine::Color defaultColor = stats ? stats->defaultColor : Engine::Color();
     color = defaultColor;
-    carAudio = GetComponent<CarAudio>();
     SetCarState(Korvane::CarState::Preview);
     SetColor(defaultColor);
     bodyModel = transform()->Find("Model");
@@ -99,7 +92,7 @@ void CarController::SetCarState(Korvane::CarState state) {
         case Korvane::CarState::Cinematic:
             SetSoundEnabled(true);
             speedometerType = Korvane::SpeedometerType::EngineTorque;
-            if (auto* hud = GameplayInterface::Instance()) hud->AttachWorldSpaceCanvas();
+            OnCinematicStarted.Raise();
             AddPhysicsBody();
             break;
         case Korvane::CarState::Racing:
@@ -114,15 +107,10 @@ void CarController::SetCarState(Korvane::CarState state) {
 
 void CarController::JudgeStart() {
     const float revs = currentRevs;
-    float boost = 0.3f;
-    if (revs > kPerfectStartLow && revs < kPerfectStartHigh) {
-        if (auto* labels = InfoLabelsController::Instance()) labels->ShowMessage("Perfect start!", {-0.35f, 0.0f, 0.0f});
-        boost = 1.0f;
-    } else {
-        if (auto* effects = ScreenCameraEffects::Instance()) effects->StartShaking(2.0f);
-        if (revs > kPerfectStartHigh) DrawSkid(1.7f);
-    }
-    SpeedBoost(boost);
+    const bool perfect = revs > kPerfectStartLow && revs < kPerfectStartHigh;
+    OnStartJudged.Raise(perfect);
+    if (!perfect && revs > kPerfectStartHigh) DrawSkid(1.7f);
+    SpeedBoost(perfect ? 1.0f : 0.3f);
 }
 
 void CarController::AddPhysicsBody() {
@@ -141,9 +129,7 @@ void CarController::RemovePhysicsBody() {
     physicsBody = nullptr;
 }
 
-void CarController::SetSoundEnabled(bool enabled) {
-    if (carAudio) carAudio->SetSoundEnabled(enabled);
-}
+void CarController::SetSoundEnabled(bool enabled) { soundEnabled = enabled; }
 
 void CarController::SetBrakeLights(bool shown) {
     if (brakesLights) brakesLights->SetActive(shown);
@@ -156,13 +142,12 @@ void CarController::OnCollisionEnter(const Engine::Collision& collision) {
 
 Engine::Coroutine CarController::CrashRoutine(float impulse) {
     co_await Engine::WaitForNextFrame();
-    SoundEffects* effects = SoundEffects::Instance();
     if (impulse < kCrashImpulse) {
-        if (effects) effects->Play("Small crash sound", false, 0.3f);
+        OnImpact.Raise(ImpactKind::Bump);
         co_return;
     }
     isDead = true;
-    if (effects) effects->Play(impulse < kLargeCrashImpulse ? "Small crash sound" : "large crash sound", false, 0.5f);
+    OnImpact.Raise(impulse < kLargeCrashImpulse ? ImpactKind::Crash : ImpactKind::HeavyCrash);
     OnCrash.Raise();
     StopAllWheelEffects();
     isAllowToControll = false;
@@ -202,8 +187,7 @@ void CarController::ResetCar() {
     acceleration = steerFactor = currentYAngle = steerAmount = 0.0f;
     zeroToSixtyStart = -1.0f;
     lastZeroTo100Seconds = -1.0f;
-    if (auto* hud = GameplayInterface::Instance()) hud->DestroyWorldSpaceCanvas();
-    if (auto* camera = GameplayCameraController::Instance()) camera->Detach();
+    OnReset.Raise();
     isAllowToControll = true;
     SetSoundEnabled(true);
     StopAllWheelEffects(true);
@@ -213,13 +197,10 @@ void CarController::GameOver() {
     isPlayingRotationSkid = false;
     StopAllWheelEffects(true);
     SetSoundEnabled(false);
-    if (auto* race = GameplayController::Instance()) race->GameOver();
+    RaceState::RequestGameOver();
 }
 
-void CarController::ReportProgress() {
-    if (!GameplayInterface::Instance()) return;
-    if (auto* race = GameplayController::Instance()) race->UpdateSystems(transform()->position().z);
-}
+void CarController::ReportProgress() { RaceState::ReportCarProgress(transform()->position().z); }
 
 void CarController::SetUserData(std::shared_ptr<Korvane::UserCarData> data) {
     const CarStats* s = stats.Get();

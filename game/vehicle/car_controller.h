@@ -26,13 +26,15 @@ struct Collision;
 
 namespace Korvane {
 
-class CarAudio;
 class CarStats;
 class CarUpgradeStats;
 class GearChanger;
 class ITuning;
 class IWheelTuning;
 class WheelController;
+
+// How hard a contact was, for its sound.
+enum class ImpactKind { Bump, Crash, HeavyCrash };
 
 // What the car currently looks like, for the garage and the renderer.
 struct CarAppearance {
@@ -57,6 +59,22 @@ public:
     Engine::Event<const Engine::Collision&> OnCollision;
     // A contact hard enough to wreck the car.
     Engine::Event<> OnCrash;
+    // A contact that counts, one frame after it; for a crash, before OnCrash. The car's sound plays it.
+    Engine::Event<ImpactKind> OnImpact;
+    // Every gear change, after the gear is stored.
+    Engine::Event<> OnGearShifted;
+
+    // The moments the race interface, the cameras and the notifications show, whichever car has them
+    // (only the player's car runs a controller). Each is raised where the car used to call its viewer,
+    // so what they show keeps the car's own order of effects.
+    // Entering Cinematic: the sound is on, the body not added yet.
+    static inline Engine::Event<> OnCinematicStarted;
+    // At the start of the race, before the boost: true for a perfect start.
+    static inline Engine::Event<bool> OnStartJudged;
+    // A finished 0-100 km/h run, in seconds.
+    static inline Engine::Event<float> OnZeroTo100;
+    // ResetCar, before control comes back.
+    static inline Engine::Event<> OnReset;
 
     // Scene-set values and references (the car templates fill them).
     bool useForAI = false;
@@ -115,6 +133,8 @@ public:
     bool IsAllowToControll() const { return isAllowToControll; }
     Korvane::SpeedometerType SpeedometerType() const { return speedometerType; }
     bool IsPlayingRotationSkid() const { return isPlayingRotationSkid; }
+    // On in Cinematic and Racing, off in Preview, Crashed and after the game over.
+    bool SoundEnabled() const { return soundEnabled; }
 
     // Drive readings.
     float CurrentSpeed() const { return currentSpeed * 3.6f; }  // km/h
@@ -221,12 +241,12 @@ private:
 
     Engine::Ref<CarStats> stats;
     Engine::Ref<CarUpgradeStats> upgradeStats;
-    Engine::Ref<CarAudio> carAudio;
     Engine::Ref<Engine::Transform> bodyModel;
     Engine::Ref<Engine::Rigidbody> physicsBody;
     std::shared_ptr<Korvane::UserCarData> userCarData;
 
     bool isDead = false;
+    bool soundEnabled = false;
     Engine::Color color;
     std::shared_ptr<ITuning> currentPaintTuning;
     std::shared_ptr<IWheelTuning> currentWheelTuning;

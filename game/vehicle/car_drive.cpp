@@ -8,7 +8,6 @@
 #include "engine/physics/rigidbody.h"
 #include "game/shared/static_data.h"
 #include "game/profile/user_data.h"
-#include "game/audio/car_audio.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/car_controller_extensions.h"
 #include "game/vehicle/car_stats.h"
@@ -136,7 +135,7 @@ void CarController::ShiftGearTo(int value) {
         OnGearUp.Raise(value, std::fabs(CurrentSpeed() / topSpeed), leftLimit);
     }
     currentGear = value;
-    if (carAudio) carAudio->PlayGearChangeSound();
+    OnGearShifted.Raise();
 }
 
 void CarController::ChangeGear(const GearChanger& gearChanger) {

@@ -1,7 +1,6 @@
 // The car's skid effects and the 0-100 km/h message.
 #include "engine/core/format.h"
 #include "engine/core/time.h"
-#include "game/hud/notifications_controller.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/tyre_smoke.h"
 #include "game/vehicle/wheel_controller.h"
@@ -52,8 +51,7 @@ void CarController::CheckZeroTo100() {
     if (zeroToSixtyStart == -1.0f || currentSpeed <= kHundredKmh) return;
     const float seconds = Engine::Time::time() - zeroToSixtyStart;
     lastZeroTo100Seconds = seconds;
-    if (auto* notifications = NotificationsController::Instance())
-        notifications->Spawn("Zero to 100 in <color=#00FFFF>" + Engine::Format(seconds, "0.0") + "</color> seconds!", false, 3.0f);
+    OnZeroTo100.Raise(seconds);
     zeroToSixtyStart = -1.0f;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/resources/resources.h"
 #include "game/shared/static_data.h"
+#include "game/world/road_interfaces.h"
 #include "game/world/environment_generator.h"
 #include "game/world/terrain_generator.h"
 

@@ -9,7 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
-#include "game/flow/gameplay_controller.h"
+#include "game/shared/race_state.h"
 #include "game/shared/static_data.h"
 #include "game/vehicle/car_controller.h"
 #include "game/world/environment_generator.h"
@@ -150,8 +150,7 @@ void TerrainGenerator::RemoveOldestTile() {
 
 void TerrainGenerator::UpdateCity() {
     if (const Engine::GameObject* rearmost = currentPatch.Get()) {
-        const GameplayController* race = GameplayController::Instance();
-        const CarController* car = race ? race->CurrentCar() : nullptr;
+        const CarController* car = RaceState::CurrentCar();
         if (!car) return;
         if (car->transform()->position().z - rearmost->transform()->position().z >= cityPatchOffset * 0.5f + kCityBlockTrail) {
             ++steps;

@@ -31,6 +31,7 @@ class DataFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetEnv("HOME", folder / "home");
+        SetDataFolderName("korvane-drive");
         ResetPersistentDataPathForTests();
     }
     void TearDown() override {

@@ -129,11 +129,12 @@ TEST_F(TutorialControllerTest, EnteringPlayingCompletesItAgainAndDropsTheSubscri
 TEST_F(TutorialControllerTest, DestroyedMidwayItDropsItsSubscriptions) {
     TutorialController* tutorial = StartFirstRace();
     const size_t listeners = GameplayController::OnGameStateChanged.Count();
-    const size_t gasListeners = GameplayInput::Instance()->OnGasPressed.Count();
     Engine::Object::Destroy(tutorial->gameObject());
     Frames(1);
     EXPECT_EQ(GameplayController::OnGameStateChanged.Count(), listeners - 1);
-    EXPECT_EQ(GameplayInput::Instance()->OnGasPressed.Count(), gasListeners - 1);
+    // The gas no longer reaches a tutorial.
+    GameplayInput::Instance()->PressGas(true);
+    EXPECT_EQ(TutorialController::Instance(), nullptr);
 }
 
 TEST_F(TutorialControllerTest, PanelsCarryTheirTexts) {

@@ -3,6 +3,7 @@
 
 #include "game/profile/game_modes_extensions.h"
 #include "game/shared/static_data.h"
+#include "game/world/road_interfaces.h"
 #include "game/profile/user_data.h"
 
 namespace Korvane {
