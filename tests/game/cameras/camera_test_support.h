@@ -19,7 +19,6 @@
 #include "game/cameras/race_camera_rig.h"
 #include "game/cameras/screen_camera_effects.h"
 #include "game/flow/gameplay_controller.h"
-#include "game/shared/static_data.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/car_stats.h"
 #include "game/audio/sound_effects.h"
@@ -83,19 +82,6 @@ class RaceCameraFixture : public ProfileTest::ProfileFixture {
 protected:
     static constexpr double kFrame = 1.0 / 30.0;
 
-    void SetUp() override {
-        ProfileFixture::SetUp();
-        Engine::Runtime::ResetForTests();
-        Engine::SceneManager::ClearRegistry();
-        StaticData::ResetForTests();
-    }
-    void TearDown() override {
-        Engine::Runtime::ResetForTests();
-        Engine::SceneManager::ClearRegistry();
-        Engine::Resources::Clear();
-        StaticData::ResetForTests();
-        ProfileFixture::TearDown();
-    }
 
     // The race scene: sound effects, the player's car, the camera rig and the race controller, which
     // starts the race on the first frame. `adjust` runs inside the builder, before anything wakes up.

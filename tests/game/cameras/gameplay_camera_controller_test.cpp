@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/game/cameras/camera_test_support.h"
+#include "game/shared/static_data.h"
 
 namespace Korvane::CameraTest {
 namespace {
@@ -103,7 +104,7 @@ TEST_F(GameplayCameraControllerTest, FarClipComesFromTheRoadSetupsFogEnd) {
         {"fog end 100", 100.0f, 180.0f},
     };
     for (const Case& c : cases) {
-        Engine::Runtime::ResetForTests();
+        Testing::FreshRuntime();
         Engine::SceneManager::ClearRegistry();
         StaticData::SetRoadSetup(c.fogEnd < 0.0f ? nullptr : std::make_shared<FogRoadSetup>(c.fogEnd));
         LoadRace([&](Engine::Scene& scene) {
@@ -214,6 +215,7 @@ TEST_F(GameplayCameraControllerTest, DisabledRigNoLongerHearsTheCarOrTheControll
 
 TEST_F(GameplayCameraControllerTest, MissingRaceControllerIsLoggedAndTheRaceGoesOn) {
     Engine::StorageTest::LogCapture log;
+    Engine::SceneManager::ClearRegistry();
     Engine::SceneManager::RegisterScene(0, "Bare", [](Engine::Scene& scene) { BuildRaceCameraRig(scene); });
     Engine::SceneManager::LoadScene(0);
     GameplayCameraController::Instance()->Initialize();

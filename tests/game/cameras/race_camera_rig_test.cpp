@@ -8,6 +8,7 @@ namespace {
 class RaceCameraRigTest : public RaceCameraFixture {};
 
 TEST_F(RaceCameraRigTest, BuildsTheObjectsTheRaceExpects) {
+    Engine::SceneManager::ClearRegistry();
     Engine::SceneManager::RegisterScene(0, "Rig", [](Engine::Scene& scene) { BuildRaceCameraRig(scene); });
     Engine::SceneManager::LoadScene(0);
 
@@ -42,7 +43,7 @@ TEST_F(RaceCameraRigTest, BuildsTheObjectsTheRaceExpects) {
 
 TEST_F(RaceCameraRigTest, PostProcessingFollowsTheProfileSetting) {
     for (bool on : {true, false}) {
-        Engine::Runtime::ResetForTests();
+        Testing::FreshRuntime();
         Engine::SceneManager::ClearRegistry();
         UserData::SetPostProcessingOn(on);
         LoadRace();

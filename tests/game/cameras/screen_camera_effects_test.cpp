@@ -17,6 +17,7 @@ protected:
 
     void SetUp() override {
         RaceCameraFixture::SetUp();
+        Engine::SceneManager::ClearRegistry();
         Engine::SceneManager::RegisterScene(0, "Effects", [this](Engine::Scene& scene) {
             Engine::GameObject* carObject = Engine::GameObject::Create("Car", &scene);
             carObject->AddComponent<CarStats>();
@@ -210,7 +211,7 @@ class ScreenEffectsInRaceTest : public RaceCameraFixture {};
 
 TEST_F(ScreenEffectsInRaceTest, ManualGearsSubscribeToTheCarsUpshifts) {
     for (bool autoGears : {false, true}) {
-        Engine::Runtime::ResetForTests();
+        Testing::FreshRuntime();
         Engine::SceneManager::ClearRegistry();
         UserData::SetAutoChangeGears(autoGears);
         LoadRace();

@@ -11,24 +11,18 @@
 #include "engine/math/animation_curve.h"
 #include "game/cameras/screen_fov.h"
 #include "game/cameras/screen_shake.h"
+#include "tests/game/game_test.h"
 
 namespace Korvane {
 namespace {
 
 using Engine::Vector3;
 
-class PlainCameraEffectsTest : public ::testing::Test {
+class PlainCameraEffectsTest : public Testing::GameTest {
 protected:
     void SetUp() override {
-        Engine::Runtime::ResetForTests();
-        Engine::SceneManager::ClearRegistry();
-        Engine::SceneManager::RegisterScene(0, "Test", {});
-        Engine::SceneManager::LoadScene(0);
+        GameTest::SetUp();
         Engine::Random::Global().Seed(7);
-    }
-    void TearDown() override {
-        Engine::Runtime::ResetForTests();
-        Engine::SceneManager::ClearRegistry();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Engine::Runtime::Step(1.0 / 30.0);

@@ -138,6 +138,7 @@ TEST_F(TrafficContentTest, BadModelsAreLoggedAndLeftOutWhileTheOthersAreBuilt) {
 }
 
 TEST_F(TrafficContentTest, TheRaceSceneGetsOneSpawner) {
+    Engine::SceneManager::ClearRegistry();
     Engine::SceneManager::RegisterScene(0, "Race", [](Engine::Scene& scene) {
         AddTrafficToGameScene(scene);
         AddTrafficToGameScene(scene);

@@ -117,6 +117,7 @@ protected:
 };
 
 TEST_F(TrafficAwarenessSceneTest, OnlyLanesOfTheCarsDirectionThatGoOnAheadCount) {
+    Engine::SceneManager::ClearRegistry();
     Engine::SceneManager::RegisterScene(0, "Road", {});
     Engine::SceneManager::LoadScene(0);
     Piece(0.0f, {0.5f, 1.5f, 2.5f});

@@ -23,35 +23,20 @@
 #include "game/scoring/tutorial_controller.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/car_stats.h"
-#include "tests/engine/storage/storage_test_support.h"
+#include "tests/game/game_test.h"
 
 namespace Korvane::RaceTest {
 
-class RaceFixture : public ::testing::Test {
+class RaceFixture : public Testing::GameTest {
 protected:
     void SetUp() override {
-        Engine::Runtime::ResetForTests();
-        Engine::SceneManager::ClearRegistry();
-        Engine::Resources::Clear();
-        Engine::SetPersistentDataPath(folder.path);
-        Engine::ResetSettingsForTests(folder / "settings.json");
-        UserData::ResetForTests();
+        GameTest::SetUp();
         // Loaded as at the start of the application, so what a test writes into it is not read over later.
         UserData::Initialize();
         // A player past the first-race tutorial: races start with the countdown. The tutorial's own tests
         // clear this.
         Engine::Settings().SetInt(TutorialController::IsTutorialDoneKey, 1);
-        StaticData::ResetForTests();
         RegisterGameScenes();
-    }
-    void TearDown() override {
-        Engine::Runtime::ResetForTests();
-        Engine::SceneManager::ClearRegistry();
-        Engine::Resources::Clear();
-        UserData::ResetForTests();
-        StaticData::ResetForTests();
-        Engine::ResetSettingsForTests(folder / "settings.json");
-        Engine::ResetPersistentDataPathForTests();
     }
 
     // Loads the race scene with a plain car carried over from an empty scene.
@@ -93,8 +78,6 @@ protected:
         ASSERT_TRUE(Race());
         ASSERT_EQ(Race()->CurrentGameState(), GameState::Playing);
     }
-
-    Engine::StorageTest::TempFolder folder;
 };
 
 }  // namespace Korvane::RaceTest

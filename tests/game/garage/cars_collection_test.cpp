@@ -51,16 +51,12 @@ class CarsCollectionTest : public ProfileTest::ProfileFixture {
 protected:
     void SetUp() override {
         ProfileFixture::SetUp();
-        Engine::Runtime::ResetForTests();
         Engine::SceneManager::ClearRegistry();
         Engine::SceneManager::RegisterScene(0, "First", {});
         Engine::SceneManager::RegisterScene(1, "Second", {});
         Engine::SceneManager::LoadScene(0);
     }
     void TearDown() override {
-        Engine::Runtime::ResetForTests();
-        Engine::SceneManager::ClearRegistry();
-        Engine::Resources::Clear();
         Engine::RemoteAssets::SetCatalogFolder("");
         ProfileFixture::TearDown();
     }

@@ -18,6 +18,7 @@
 #include "game/profile/save_state.h"
 #include "game/profile/user_data.h"
 #include "tests/engine/storage/storage_test_support.h"
+#include "tests/game/game_test.h"
 
 namespace Korvane::ProfileTest {
 
@@ -89,20 +90,15 @@ inline void ExpectSameProfile(const SaveState& got, const SaveState& want) {
 }
 
 // Each test gets its own data folder and settings store; Restart() is the next run of the game on them.
-class ProfileFixture : public ::testing::Test {
+class ProfileFixture : public Testing::GameTest {
 protected:
     void SetUp() override {
-        Engine::SetPersistentDataPath(folder.path);
-        Engine::ResetSettingsForTests(SettingsPath());
-        UserData::ResetForTests();
+        GameTest::SetUp();
         Engine::Application::SetQualityLevel(0);
     }
     void TearDown() override {
         Engine::SetAtomicWriteFailpoint({});
-        UserData::ResetForTests();
-        // A clean store, so nothing is saved into the removed folder later.
-        Engine::ResetSettingsForTests(SettingsPath());
-        Engine::ResetPersistentDataPathForTests();
+        GameTest::TearDown();
     }
 
     // Quitting saves the store's pending changes, as the store's owner does at exit.
@@ -130,7 +126,6 @@ protected:
         return names;
     }
 
-    Engine::StorageTest::TempFolder folder;
 };
 
 }  // namespace Korvane::ProfileTest

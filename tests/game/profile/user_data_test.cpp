@@ -184,21 +184,7 @@ TEST_F(UserDataTest, EachSettingIsStoredAndFlushedAtOnce) {
 }
 
 // The music player and the camera's post-processing layer follow their settings, and only on a change.
-class SettingSideEffectsTest : public UserDataTest {
-protected:
-    void SetUp() override {
-        UserDataTest::SetUp();
-        Engine::Runtime::ResetForTests();
-        Engine::SceneManager::ClearRegistry();
-        Engine::SceneManager::RegisterScene(0, "Test", {});
-        Engine::SceneManager::LoadScene(0);
-    }
-    void TearDown() override {
-        Engine::Runtime::ResetForTests();
-        Engine::SceneManager::ClearRegistry();
-        UserDataTest::TearDown();
-    }
-};
+class SettingSideEffectsTest : public UserDataTest {};
 
 TEST_F(SettingSideEffectsTest, MusicStartsAndStopsOnlyWhenTheSettingChanges) {
     UserData::Initialize();

@@ -6,24 +6,18 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "tests/game/game_test.h"
 
 namespace Korvane {
 namespace {
 
-class ObjectPoolerTest : public ::testing::Test {
+class ObjectPoolerTest : public Testing::GameTest {
 protected:
     void SetUp() override {
-        Engine::Runtime::ResetForTests();
-        Engine::SceneManager::ClearRegistry();
-        Engine::SceneManager::RegisterScene(0, "Pool", {});
-        Engine::SceneManager::LoadScene(0);
+        GameTest::SetUp();
         templ = Engine::GameObject::CreateTemplate("Effect");
         templ->transform()->SetPosition({5.0f, 1.0f, 9.0f});
         Engine::GameObject::CreateTemplate("Child")->SetParent(templ, false);
-    }
-    void TearDown() override {
-        Engine::Runtime::ResetForTests();
-        Engine::SceneManager::ClearRegistry();
     }
     Engine::GameObject* templ = nullptr;
 };

@@ -32,7 +32,7 @@
 #include "game/world/road_generator.h"
 #include "game/world/road_scriptable_setup.h"
 #include "game/world/road_segment.h"
-#include "tests/engine/storage/storage_test_support.h"
+#include "tests/game/game_test.h"
 
 namespace Korvane::TrafficTest {
 
@@ -57,26 +57,11 @@ struct Lane {
 
 inline const std::vector<Lane> kTwoEachWay{{0.5f, false}, {1.5f, false}, {-0.5f, true}, {-1.5f, true}};
 
-class TrafficFixture : public ::testing::Test {
+class TrafficFixture : public Testing::GameTest {
 protected:
     void SetUp() override {
-        Engine::Runtime::ResetForTests();
-        Engine::SceneManager::ClearRegistry();
-        Engine::Resources::Clear();
-        Engine::SetPersistentDataPath(folder.path);
-        Engine::ResetSettingsForTests(folder / "settings.json");
-        UserData::ResetForTests();
-        StaticData::ResetForTests();
+        GameTest::SetUp();
         Engine::Random::Global().Seed(7);
-    }
-    void TearDown() override {
-        Engine::Runtime::ResetForTests();
-        Engine::SceneManager::ClearRegistry();
-        Engine::Resources::Clear();
-        UserData::ResetForTests();
-        StaticData::ResetForTests();
-        Engine::ResetSettingsForTests(folder / "settings.json");
-        Engine::ResetPersistentDataPathForTests();
     }
 
     // A car template marked for traffic: 4.4 m long, front wheels 1.3 m ahead of its centre, rear 1.2 m behind.
@@ -122,6 +107,7 @@ protected:
     void LoadRace(GameMode mode, std::shared_ptr<RoadScriptableSetup> setup = nullptr) {
         StaticData::SetCurrentGameMode(mode);
         if (setup) StaticData::SetRoadSetup(setup);
+        Engine::SceneManager::ClearRegistry();
         Engine::SceneManager::RegisterScene(0, "Traffic Test", [this](Engine::Scene& scene) {
             Engine::GameObject* holder = Engine::GameObject::Create("MonoStaticData", &scene);
             auto* curves = holder->AddComponent<MonoStaticData>();
@@ -203,7 +189,6 @@ private:
         return child;
     }
 
-    Engine::StorageTest::TempFolder folder;
 };
 
 }  // namespace Korvane::TrafficTest

@@ -11,24 +11,18 @@
 #include "game/ui/array_extensions.h"
 #include "game/ui/reflection_extensions.h"
 #include "game/ui/transform_extensions.h"
+#include "tests/game/game_test.h"
 
 using namespace Korvane;
 using Engine::GameObject;
 
 namespace {
 
-class UtilitiesTest : public ::testing::Test {
+class UtilitiesTest : public Testing::GameTest {
 protected:
     void SetUp() override {
-        Engine::Runtime::ResetForTests();
-        Engine::SceneManager::ClearRegistry();
-        Engine::SceneManager::RegisterScene(0, "T", {});
-        Engine::SceneManager::LoadScene(0);
+        GameTest::SetUp();
         Engine::Random::Global().Seed(3);
-    }
-    void TearDown() override {
-        Engine::Runtime::ResetForTests();
-        Engine::SceneManager::ClearRegistry();
     }
     // root(Car) > [Body, body > [body_trim], Wheels > [left_turn_signal, LEFT_TURN_SIGNAL]]
     GameObject* BuildCar() {

@@ -8,6 +8,7 @@
 #include "engine/math/animation_curve.h"
 #include "game/vehicle/gear_changer.h"
 #include "tests/game/vehicle/car_test_support.h"
+#include "game/shared/static_data.h"
 
 namespace Korvane::CarTest {
 namespace {

@@ -14,6 +14,7 @@
 #include "game/hud/notifications_controller.h"
 #include "game/audio/sound_effects.h"
 #include "tests/game/vehicle/car_test_support.h"
+#include "game/shared/static_data.h"
 
 namespace Korvane::CarTest {
 namespace {

@@ -17,7 +17,6 @@
 #include "engine/storage/data_folder.h"
 #include "engine/storage/settings_store.h"
 #include "game/shared/mono_static_data.h"
-#include "game/shared/static_data.h"
 #include "game/profile/user_data.h"
 #include "game/audio/car_audio.h"
 #include "game/vehicle/car_controller.h"
@@ -25,7 +24,7 @@
 #include "game/vehicle/car_upgrade_stats.h"
 #include "game/vehicle/tyre_smoke.h"
 #include "game/vehicle/wheel_controller.h"
-#include "tests/engine/storage/storage_test_support.h"
+#include "tests/game/game_test.h"
 
 namespace Korvane::CarTest {
 
@@ -37,18 +36,10 @@ struct CarSetup {
     float brakingPower = 20.0f;
 };
 
-class CarFixture : public ::testing::Test {
+class CarFixture : public Testing::GameTest {
 protected:
     void SetUp() override {
-        Engine::Runtime::ResetForTests();
-        Engine::SceneManager::ClearRegistry();
-        Engine::Resources::Clear();
-        Engine::SetPersistentDataPath(folder.path);
-        Engine::ResetSettingsForTests(folder / "settings.json");
-        UserData::ResetForTests();
-        StaticData::ResetForTests();
-        Engine::SceneManager::RegisterScene(0, "Car Test", {});
-        Engine::SceneManager::LoadScene(0);
+        GameTest::SetUp();
 
         Engine::GameObject* holder = Engine::GameObject::Create("MonoStaticData");
         curves = holder->AddComponent<MonoStaticData>();
@@ -60,15 +51,6 @@ protected:
                                                             {1.0f, 1.0f, 1.0f, 1.0f}});
         curves->speedTorque = Engine::AnimationCurve::Constant(0.0f, 1.0f, 1.0f);
         curves->steerDistribution = Engine::AnimationCurve::Constant(0.0f, 1.0f, 1.0f);
-    }
-    void TearDown() override {
-        Engine::Runtime::ResetForTests();
-        Engine::SceneManager::ClearRegistry();
-        Engine::Resources::Clear();
-        UserData::ResetForTests();
-        StaticData::ResetForTests();
-        Engine::ResetSettingsForTests(folder / "settings.json");
-        Engine::ResetPersistentDataPathForTests();
     }
 
     // Built inactive so the car wakes with its wheels in place, as a copy of a template does.
@@ -132,7 +114,6 @@ protected:
         car->PhysicsBody()->SetVelocity(car->transform()->forward() * metresPerSecond);
     }
 
-    Engine::StorageTest::TempFolder folder;
     MonoStaticData* curves = nullptr;
     CarStats* stats = nullptr;
     CarUpgradeStats* upgrades = nullptr;

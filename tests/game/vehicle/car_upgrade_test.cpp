@@ -7,6 +7,7 @@
 #include "game/vehicle/car_controller_extensions.h"
 #include "game/vehicle/gear_changer.h"
 #include "tests/game/vehicle/car_test_support.h"
+#include "game/shared/static_data.h"
 
 namespace Korvane::CarTest {
 namespace {

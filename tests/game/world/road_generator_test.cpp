@@ -99,7 +99,7 @@ TEST_F(RoadGeneratorTest, ALargeStepRecyclesOneSegmentAndTheRestFollowsOnLaterSt
     };
     for (Case c : {Case{60.0f, 1}, Case{200.0f, 7}, Case{1000.0f, 39}}) {
         SCOPED_TRACE(c.amount);
-        Engine::Runtime::ResetForTests();
+        Testing::FreshRuntime();
         Engine::SceneManager::LoadScene(0);
         RoadGenerator* road = Generator(Config({Piece("Plain", "22n", "22n", 25.0f)}));
         road->InitializeRoad();

@@ -134,19 +134,13 @@ TEST(RoadScriptableSetupTest, ANewSetupHasTheDefaultsOfANewAsset) {
     EXPECT_FLOAT_EQ(s.FogEnd(), 91.3f);
 }
 
-TEST(ChooseRoadConfigComponentTest, StoresTheSetAsTheSelection) {
-    Engine::Runtime::ResetForTests();
-    Engine::SceneManager::ClearRegistry();
-    StaticData::ResetForTests();
-    Engine::SceneManager::RegisterScene(0, "Menu", {});
-    Engine::SceneManager::LoadScene(0);
+class ChooseRoadConfigComponentTest : public Testing::GameTest {};
+
+TEST_F(ChooseRoadConfigComponentTest, StoresTheSetAsTheSelection) {
     auto* chooser = Engine::GameObject::Create("Chooser")->AddComponent<ChooseRoadConfigComponent>();
     auto config = std::make_shared<RoadScriptableConfig>();
     chooser->Choose(config);
     EXPECT_EQ(StaticData::RoadConfig(), config);
-    Engine::Runtime::ResetForTests();
-    Engine::SceneManager::ClearRegistry();
-    StaticData::ResetForTests();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "game/world/road_generator.h"
 #include "game/world/road_scriptable_config.h"
 #include "game/world/road_segment.h"
+#include "tests/game/game_test.h"
 
 namespace Korvane::RoadTest {
 
@@ -47,24 +48,11 @@ private:
     int token = 0;
 };
 
-class RoadFixture : public ::testing::Test {
+class RoadFixture : public Testing::GameTest {
 protected:
     void SetUp() override {
-        Engine::Runtime::ResetForTests();
-        Engine::SceneManager::ClearRegistry();
-        Engine::Resources::Clear();
-        StaticData::ResetForTests();
-        Engine::RenderSettings::ResetForTests();
+        GameTest::SetUp();
         Engine::Random::Global().Seed(7);
-        Engine::SceneManager::RegisterScene(0, "Road", {});
-        Engine::SceneManager::LoadScene(0);
-    }
-    void TearDown() override {
-        Engine::Runtime::ResetForTests();
-        Engine::SceneManager::ClearRegistry();
-        Engine::Resources::Clear();
-        StaticData::ResetForTests();
-        Engine::RenderSettings::ResetForTests();
     }
 
     // A template with the lanes its start socket names, `rails` guard-rail children and a connection point.

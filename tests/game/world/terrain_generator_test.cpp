@@ -14,6 +14,7 @@
 #include "game/world/environment_generator.h"
 #include "game/world/terrain_generator.h"
 #include "tests/game/world/terrain_test_support.h"
+#include "game/shared/static_data.h"
 
 namespace Korvane::WorldTest {
 namespace {

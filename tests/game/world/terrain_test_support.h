@@ -12,30 +12,19 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/resources/resources.h"
-#include "game/shared/static_data.h"
 #include "game/world/environment_prop.h"
 #include "game/world/mesh_data.h"
 #include "game/world/terrain_tile.h"
+#include "tests/game/game_test.h"
 
 namespace Korvane::WorldTest {
 
-class WorldFixture : public ::testing::Test {
+class WorldFixture : public Testing::GameTest {
 protected:
     void SetUp() override {
-        Engine::Runtime::ResetForTests();
-        Engine::SceneManager::ClearRegistry();
-        Engine::Resources::Clear();
-        StaticData::ResetForTests();
+        GameTest::SetUp();
         Engine::Log::ClearErrors();
         Engine::Random::Global().Seed(20240607);
-        Engine::SceneManager::RegisterScene(0, "World Test", [](Engine::Scene&) {});
-        Engine::SceneManager::LoadScene(0);
-    }
-    void TearDown() override {
-        Engine::Runtime::ResetForTests();
-        Engine::SceneManager::ClearRegistry();
-        Engine::Resources::Clear();
-        StaticData::ResetForTests();
     }
 
     // An empty template registered as "Environment Props/<name>".

@@ -1,0 +1,32 @@
+#include "tests/game/game_test.h"
+
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/render/render_settings.h"
+#include "engine/resources/resources.h"
+#include "engine/storage/data_folder.h"
+#include "engine/storage/settings_store.h"
+#include "game/profile/user_data.h"
+#include "game/shared/race_state.h"
+#include "game/shared/static_data.h"
+
+namespace Korvane::Testing {
+
+void ResetAllForTests(const std::string& dataFolder) {
+    FreshRuntime();
+    Engine::SceneManager::ClearRegistry();
+    Engine::Resources::Clear();
+    Engine::RenderSettings::ResetForTests();
+    Engine::SetPersistentDataPath(dataFolder);
+    // A clean store on the test's own file, so nothing is saved into another test's folder.
+    Engine::ResetSettingsForTests(dataFolder + "/settings.json");
+    UserData::ResetForTests();
+    StaticData::ResetForTests();
+}
+
+void FreshRuntime() {
+    Engine::Runtime::ResetForTests();
+    RaceState::ResetForTests();
+}
+
+}  // namespace Korvane::Testing
