@@ -1,11 +1,16 @@
-// Runs the real executable and collects what it printed and its exit status.
+// Runs the real executable and collects what it printed, its exit status and its report.
 #pragma once
 
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace E2E {
 
@@ -25,6 +30,23 @@ inline Result Run(const std::string& args) {
     int raw = pclose(p);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return r;
+}
+
+// Runs the executable headless on the profile in `dataDir` (created when missing) and returns the report
+// it wrote beside that folder. A run that fails or writes no report fails the calling test, with the
+// command line and what the run printed.
+inline nlohmann::json RunAndReadReport(const std::string& args, const std::string& dataDir) {
+    std::filesystem::create_directories(dataDir);
+    const std::string report = dataDir + "-report.json";
+    std::filesystem::remove(report);
+    const std::string commandArgs = "--headless --data-dir " + dataDir + " --report " + report + " " + args;
+    const Result r = Run(commandArgs);
+    EXPECT_EQ(r.status, 0) << commandArgs << "\n" << r.out;
+    std::ifstream in(report);
+    nlohmann::json json;
+    if (in) in >> json;
+    EXPECT_TRUE(json.is_object()) << "no report from: " << commandArgs;
+    return json;
 }
 
 // A fresh, empty folder for one test's profile.

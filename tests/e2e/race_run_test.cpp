@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/e2e/e2e_support.h"
 #include "tests/engine/storage/storage_test_support.h"
 
 namespace {
@@ -30,16 +31,7 @@ protected:
     nlohmann::json Run(const std::string& args, const std::string& data = "data") {
         std::filesystem::create_directories(folder / data);
         std::ofstream(folder / data + "/settings.json") << R"({"IsTutorialDone":{"type":"int","value":1}})";
-        const std::string report = folder / (data + "-report.json");
-        const std::string command = std::string(KORVANE_EXE) + " --headless --data-dir " + (folder / data) +
-                                    " --report " + report + " " + args + " > " + folder.path + "/out.txt 2>&1";
-        const int status = std::system(command.c_str());
-        EXPECT_EQ(status, 0) << command << "\n" << Engine::StorageTest::ReadOrEmpty(folder / "out.txt");
-        std::ifstream in(report);
-        nlohmann::json json;
-        if (in) in >> json;
-        EXPECT_TRUE(json.is_object()) << "no report from: " << command;
-        return json;
+        return E2E::RunAndReadReport(args, folder / data);
     }
 
     // Headings next to zero come out as subnormal numbers, which std::stof refuses.

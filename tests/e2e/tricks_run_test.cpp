@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/e2e/e2e_support.h"
 #include "tests/engine/storage/storage_test_support.h"
 
 namespace {
@@ -13,18 +14,7 @@ namespace {
 class TricksRunTest : public ::testing::Test {
 protected:
     // Runs korvane-drive headless with the data folder of that name; returns the report.
-    nlohmann::json Run(const std::string& args, const std::string& data) {
-        const std::string report = folder / (data + "-report.json");
-        const std::string command = std::string(KORVANE_EXE) + " --headless --data-dir " + (folder / data) +
-                                    " --report " + report + " " + args + " > " + folder.path + "/out.txt 2>&1";
-        const int status = std::system(command.c_str());
-        EXPECT_EQ(status, 0) << command << "\n" << Engine::StorageTest::ReadOrEmpty(folder / "out.txt");
-        std::ifstream in(report);
-        nlohmann::json json;
-        if (in) in >> json;
-        EXPECT_TRUE(json.is_object()) << "no report from: " << command;
-        return json;
-    }
+    nlohmann::json Run(const std::string& args, const std::string& data) { return E2E::RunAndReadReport(args, folder / data); }
 
     // A player past the first-race tutorial: one short race through it first.
     void FinishTutorial(const std::string& data) {
