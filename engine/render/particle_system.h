@@ -1,4 +1,4 @@
-// Particle emitters as data. Headless runs keep only the settings; the renderer simulates and draws them later.
+// Particle emitters as data: their settings and whether they emit; nothing simulates or draws them.
 #pragma once
 
 #include "engine/core/component.h"

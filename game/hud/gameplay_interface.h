@@ -1,6 +1,7 @@
 // The race screen's display: the dial (revs during the countdown, speed within the gear while racing) with
 // its perfect-start and perfect-shift arcs, speed, gear, score with distance, the time-attack clock, and the
-// small canvas above the car during the countdown. The widgets are plain values until the UI module lands.
+// small canvas above the car during the countdown. Its widgets are plain values: texts, fill amounts and
+// shown flags.
 #pragma once
 
 #include <string>
