@@ -37,16 +37,13 @@ RaceRecorder::RaceRecorder(const RaceRecorder& other) : Behaviour(other) {}
 void RaceRecorder::Awake() { instance = this; }
 
 void RaceRecorder::Start() {
-    stateToken = GameplayController::OnGameStateChanged.Subscribe([this](GameState state) {
+    stateSubscription = GameplayController::OnGameStateChanged.Listen([this](GameState state) {
         if (state == GameState::GameOver) gameOverReached = true;
     });
     StartCoroutine(Sample());
 }
 
-void RaceRecorder::OnDestroy() {
-    if (stateToken) GameplayController::OnGameStateChanged.Unsubscribe(stateToken);
-    trace.reset();
-}
+void RaceRecorder::OnDestroy() { trace.reset(); }
 
 bool RaceRecorder::OpenTrace(const std::string& path, std::string& error) {
     std::FILE* f = std::fopen(path.c_str(), "w");

@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/coroutine.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "game/scoring/driving_tricks_controller.h"
 
@@ -58,7 +59,7 @@ private:
     void TakeSnapshot();
 
     std::shared_ptr<std::FILE> trace;
-    int stateToken = 0;
+    Engine::Subscription stateSubscription;
     bool gameOverReached = false;
     bool perfectStart = false;
     bool tutorialShown = false;

@@ -59,10 +59,9 @@ private:
 class StateChanges {
 public:
     StateChanges() {
-        token = GameplayController::OnGameStateChanged.Subscribe(
+        subscription = GameplayController::OnGameStateChanged.Listen(
             [this](GameState state) { seen.emplace_back(state, Engine::Time::time()); });
     }
-    ~StateChanges() { GameplayController::OnGameStateChanged.Unsubscribe(token); }
     StateChanges(const StateChanges&) = delete;
     StateChanges& operator=(const StateChanges&) = delete;
 
@@ -75,7 +74,7 @@ public:
     std::vector<std::pair<GameState, float>> seen;
 
 private:
-    Engine::Event<GameState>::Token token = 0;
+    Engine::Subscription subscription;
 };
 
 class RaceCameraFixture : public ProfileTest::ProfileFixture {
