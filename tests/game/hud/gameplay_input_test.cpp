@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "game/vehicle/gear_changer.h"
 #include "tests/game/flow/race_test_support.h"
 
 namespace Korvane {
@@ -35,6 +37,27 @@ TEST_F(GameplayInputTest, TurnButtonRampsToItsLimitAndDropsOnRelease) {
     Frames(1);
     EXPECT_EQ(input->LeftRightInput(), 0.0f);
     EXPECT_FALSE(input->IsSteering());
+}
+
+TEST_F(GameplayInputTest, ChangingTheSteeringOrGearSettingRelaysTheGearChangersAtOnce) {
+    UserData::SetSteering(SteeringType::Buttons);
+    UserData::SetAutoChangeGears(false);
+    StartRace(GameMode::FreeRoaming);
+    RunToPlaying();
+    GameplayInput* input = GameplayInput::Instance();
+    ASSERT_TRUE(input->buttonsGearChanger && input->buttonsTouchGearChanger);
+    struct Case {
+        SteeringType steering;
+        bool autoGears;
+        bool buttonsChanger, tiltChanger;
+    };
+    for (const Case& c : {Case{SteeringType::Tilt, false, false, true}, Case{SteeringType::Tilt, true, false, false},
+                          Case{SteeringType::Buttons, true, false, false}, Case{SteeringType::Buttons, false, true, false}}) {
+        UserData::SetSteering(c.steering);
+        UserData::SetAutoChangeGears(c.autoGears);
+        EXPECT_EQ(input->buttonsGearChanger->gameObject()->activeSelf(), c.buttonsChanger) << static_cast<int>(c.steering) << c.autoGears;
+        EXPECT_EQ(input->buttonsTouchGearChanger->gameObject()->activeSelf(), c.tiltChanger) << static_cast<int>(c.steering) << c.autoGears;
+    }
 }
 
 TEST_F(GameplayInputTest, GasPressIsAnnouncedBeforeTheCarAccelerates) {

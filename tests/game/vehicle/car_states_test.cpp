@@ -9,7 +9,9 @@
 #include "engine/core/format.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collision.h"
+#include "game/cameras/gameplay_camera_controller.h"
 #include "game/cameras/screen_camera_effects.h"
+#include "game/hud/gameplay_interface.h"
 #include "game/hud/info_labels_controller.h"
 #include "game/hud/notifications_controller.h"
 #include "game/audio/sound_effects.h"
@@ -257,6 +259,33 @@ TEST_F(CarStatesTest, ZeroToHundredIsTimedFromTheThrottleAtRest) {
               "Zero to 100 in <color=#00FFFF>" + Engine::Format(car->LastZeroTo100Seconds(), "0.0") + "</color> seconds!");
     Seconds(1.0);
     EXPECT_EQ(notifications->Notifications().size(), 1u) << "shown once per run";
+}
+
+// The car announces its moments; the race interface, the race camera and the car's sound act on them.
+TEST_F(CarStatesTest, TheCarsMomentsReachTheInterfaceTheCameraAndTheSound) {
+    UserData::SetAutoChangeGears(false);
+    auto* hud = Engine::GameObject::Create("Interface")->AddComponent<GameplayInterface>();
+    Engine::GameObject* canvas = Engine::GameObject::Create("Canvas");
+    canvas->SetActive(false);
+    hud->worldSpaceCanvas = canvas->transform();
+    Engine::GameObject* camera = Engine::GameObject::Create("Camera");
+    camera->AddComponent<GameplayCameraController>();
+    CarController* car = MakeCar();
+    Frames(1);
+
+    car->SetCarState(CarState::Cinematic);
+    EXPECT_TRUE(canvas->activeSelf()) << "the name tag shows from the start line";
+    car->SetCarState(CarState::Racing);
+    PastStartBoost();
+    car->ShiftGearTo(1);
+    ASSERT_GE(sounds->LastVoice(), 0);
+    EXPECT_EQ(sounds->VoiceAt(sounds->LastVoice()).clip, "Gear Changing");
+
+    Engine::Ref<Engine::GameObject> canvasRef(canvas), cameraRef(camera);
+    car->ResetCar();
+    Frames(1);
+    EXPECT_FALSE(canvasRef) << "a reset car drops its name tag";
+    EXPECT_FALSE(cameraRef) << "and leaves the race camera behind";
 }
 
 TEST_F(CarStatesTest, GameOverFromTheCarSilencesIt) {
