@@ -37,7 +37,7 @@ public:
     static inline Engine::Event<float> OnCarProgress;
 
     // Written by the current race controller only.
-    static void SetOwner(const Engine::Object* controller) { owner = const_cast<Engine::Object*>(controller); }
+    static void SetOwner(Engine::Object* controller) { owner = controller; }
     static bool OwnedBy(const Engine::Object* controller) { return owner && owner.Get() == controller; }
     // A template so that only the writer, which knows the car's type, needs its definition.
     template <class Car>
