@@ -5,6 +5,7 @@
 #include "engine/app/run_report.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "game/flow/game_modes_extensions.h"
 #include "game/flow/gameplay_controller.h"
 #include "game/flow/static_data.h"
 #include "game/hud/info_labels_controller.h"
@@ -70,13 +71,14 @@ void RaceRecorder::AfterPhysicsStep() {
     CarController* car = PlayerCar();
     if (!car) return;
     const CarState state = car->CarState();
-    if (state != CarState::Racing && state != CarState::Cinematic) return;
     if (state == CarState::Racing) maxSpeedKmh = std::max(maxSpeedKmh, car->CurrentSpeed());
     if (!trace) return;
+    // A wreck stays in Racing with IsDead set; the trace calls it what it is, so its motion can be told apart.
+    const CarState shown = car->IsDead() ? CarState::Crashed : state;
     const Engine::Vector3 p = car->transform()->position();
     const double score = ScoreController::Instance() ? ScoreController::Instance()->Score() : 0.0;
     std::fprintf(trace.get(), "%.6f,%s,%.9g,%.9g,%.9g,%d,%.9g,%.9g,%.9g,%.9g,%.9g,%.17g\n", Engine::Time::timeAsDouble(),
-                 std::string(ToString(state)).c_str(), p.z, p.x, car->CurrentSpeed(), car->CurrentGear(),
+                 std::string(ToString(shown)).c_str(), p.z, p.x, car->CurrentSpeed(), car->CurrentGear(),
                  car->CurrentRevs(), car->AccelInput(), car->BrakeInput(), car->SteerFactor(), car->CurrentYAngle(),
                  score);
 }
@@ -127,6 +129,8 @@ void RaceRecorder::FillReport() {
     Set("distanceKm", static_cast<double>(snapshot.distanceTraveled * 0.01f / 15.0f));
     Set("earnedFunds", snapshot.earnedFunds);
     Set("funds", UserData::Funds());
+    // As the profile holds it at exit: a run that only starts a race shows what the last one saved.
+    Set("record", GameModesExtensions::GetRecord(StaticData::CurrentGameMode()));
     Set("crashes", snapshot.crashes);
     Set("respawns", snapshot.respawns);
     Set("gameOver", gameOverReached);

@@ -22,7 +22,7 @@ public:
 
     static RaceRecorder* Instance() { return instance.Get(); }
 
-    // Opens the trace file (one CSV row per physics step while the car races or waits at the start).
+    // Opens the trace file (one CSV row per physics step of the player's car, in every car state).
     bool OpenTrace(const std::string& path, std::string& error);
 
     bool GameOverReached() const { return gameOverReached; }

@@ -133,9 +133,9 @@ void GameplayController::OnCrash() {
     Invoke(respawns ? "Respawn" : "GameOver", kCrashFollowUpSeconds);
 }
 
-void GameplayController::ClearTrafficAhead(Engine::Vector3 cameraPosition) {
+void GameplayController::ClearTrafficAround(Engine::Vector3 respawnPoint) {
     std::array<Engine::RaycastHit, kCastResultSize> castResult{};
-    const Engine::Vector3 origin{cameraPosition.x, 0.0f, cameraPosition.z};
+    const Engine::Vector3 origin = respawnPoint;
     const int hits = Engine::Physics::SphereCastNonAlloc(origin, kSphereSweepRadius, Engine::Vector3::forward(),
                                                         castResult.data(), kCastResultSize, kSphereSweepLength,
                                                         kTrafficLayerMask);
@@ -143,10 +143,11 @@ void GameplayController::ClearTrafficAhead(Engine::Vector3 cameraPosition) {
     for (int i = 0; i < hits; ++i)
         if (AICar* ai = TrafficCarOf(castResult[static_cast<size_t>(i)])) doomed.emplace_back(ai);
 
-    Engine::Transform* own = transform();
+    // Behind the point the car comes back at, in its lane and facing the way it will face (straight along
+    // the road): the traffic that would run into it from behind.
     Engine::RaycastHit boxHit;
-    if (Engine::Physics::BoxCast(own->position(), kBoxSweepHalfExtents, -own->forward(), boxHit, own->rotation(),
-                                 kBoxSweepLength, kTrafficLayerMask))
+    if (Engine::Physics::BoxCast(origin, kBoxSweepHalfExtents, Engine::Vector3::back(), boxHit,
+                                 Engine::Quaternion::identity(), kBoxSweepLength, kTrafficLayerMask))
         if (AICar* ai = TrafficCarOf(boxHit)) doomed.emplace_back(ai);
 
     for (auto& ai : doomed)
@@ -159,11 +160,12 @@ void GameplayController::Respawn() {
     if (!car || !camera || !camera->VirtualCamera()) return;
     // After a crash the virtual camera stops following and drifts on along the road: near the crash site.
     const Engine::Vector3 p = camera->VirtualCamera()->transform()->position();
-    ClearTrafficAhead(p);
+    const Engine::Vector3 respawnPoint{p.x, 0.0f, p.z};
+    ClearTrafficAround(respawnPoint);
 
     Engine::Transform* t = car->transform();
     t->SetRotation(Engine::Quaternion::identity());
-    t->SetPosition({p.x, 0.0f, p.z});
+    t->SetPosition(respawnPoint);
     car->SetIsDead(false);
     car->Blink();
     ++respawnCount;

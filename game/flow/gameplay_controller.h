@@ -56,7 +56,8 @@ private:
     void OnStateChanged();
     void Initialize();
     void OnCrash();
-    void ClearTrafficAhead(Engine::Vector3 cameraPosition);
+    // Both sweeps start from the point the car is put back at: ahead of it, and behind it in its lane.
+    void ClearTrafficAround(Engine::Vector3 respawnPoint);
 
     GameState gameState = GameState::Initializing;
     Engine::Ref<CarController> currentCar;

@@ -14,6 +14,7 @@
 #include "game/hud/gameplay_interface.h"
 #include "game/hud/info_labels_controller.h"
 #include "game/vehicle/car_audio.h"
+#include "game/vehicle/car_controller_extensions.h"
 #include "game/vehicle/car_stats.h"
 #include "game/vehicle/car_upgrade_stats.h"
 #include "game/vehicle/sound_effects.h"
@@ -24,8 +25,6 @@ namespace Korvane {
 namespace {
 constexpr float kCrashImpulse = 0.75f;
 constexpr float kLargeCrashImpulse = 1.0f;
-constexpr float kPerfectStartLow = 0.4f;
-constexpr float kPerfectStartHigh = 0.52f;
 constexpr float kRespawnSpeed = 8.333334f;  // 30 km/h
 }  // namespace
 
@@ -115,12 +114,12 @@ void CarController::SetCarState(Korvane::CarState state) {
 void CarController::JudgeStart() {
     const float revs = currentRevs;
     float boost = 0.3f;
-    if (revs > kPerfectStartLow && revs < kPerfectStartHigh) {
+    if (CarControllerExtensions::IsPerfectStartRevs(revs)) {
         if (auto* labels = InfoLabelsController::Instance()) labels->ShowMessage("Perfect start!", {-0.35f, 0.0f, 0.0f});
         boost = 1.0f;
     } else {
         if (auto* effects = ScreenCameraEffects::Instance()) effects->StartShaking(2.0f);
-        if (revs > kPerfectStartHigh) DrawSkid(1.7f);
+        if (revs > CarControllerExtensions::kPerfectStartRevsHigh) DrawSkid(1.7f);
     }
     SpeedBoost(boost);
 }
@@ -161,8 +160,12 @@ Engine::Coroutine CarController::CrashRoutine(float impulse) {
         if (effects) effects->Play("Small crash sound", false, 0.3f);
         co_return;
     }
-    isDead = true;
     if (effects) effects->Play(impulse < kLargeCrashImpulse ? "Small crash sound" : "large crash sound", false, 0.5f);
+    // A wreck is wrecked once, and the respawn blink shields the car: neither starts a second crash and
+    // with it a second respawn from wherever the camera has drifted.
+    if (isDead || _blinkRoutine) co_return;
+    isDead = true;
+    zeroToSixtyStart = -1.0f;
     OnCrash.Raise();
     StopAllWheelEffects();
     isAllowToControll = false;
