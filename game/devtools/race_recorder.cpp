@@ -1,6 +1,8 @@
 #include "game/devtools/race_recorder.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "engine/app/run_report.h"
 #include "engine/core/time.h"
@@ -55,8 +57,20 @@ bool RaceRecorder::OpenTrace(const std::string& path, std::string& error) {
         return false;
     }
     trace.reset(f, [](std::FILE* file) { std::fclose(file); });
+    tracePath = path;
     std::fputs(kTraceHeader, f);
     return true;
+}
+
+bool RaceRecorder::CloseTrace(std::string& error) {
+    if (!trace) return true;
+    // The error flag is sticky: a row lost anywhere in the run shows here.
+    const bool written = std::fflush(trace.get()) == 0 && !std::ferror(trace.get());
+    const int savedErrno = errno;
+    trace.reset();
+    if (written) return true;
+    error = "could not write the trace file " + tracePath + ": " + std::strerror(savedErrno ? savedErrno : EIO);
+    return false;
 }
 
 Engine::Coroutine RaceRecorder::Sample() {
