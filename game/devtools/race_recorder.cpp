@@ -7,6 +7,8 @@
 #include "engine/app/run_report.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/core/world_origin.h"
+#include "game/flow/floating_origin.h"
 #include "game/flow/gameplay_controller.h"
 #include "game/flow/static_data.h"
 #include "game/hud/info_labels_controller.h"
@@ -88,9 +90,11 @@ void RaceRecorder::AfterPhysicsStep() {
     if (state == CarState::Racing) maxSpeedKmh = std::max(maxSpeedKmh, car->CurrentSpeed());
     if (!trace) return;
     const Engine::Vector3 p = car->transform()->position();
+    // The trace speaks in the unshifted world, so a long run's z keeps growing.
+    const double z = p.z + Engine::WorldOrigin::Total().z;
     const double score = ScoreController::Instance() ? ScoreController::Instance()->Score() : 0.0;
     std::fprintf(trace.get(), "%.6f,%s,%.9g,%.9g,%.9g,%d,%.9g,%.9g,%.9g,%.9g,%.9g,%.17g\n", Engine::Time::timeAsDouble(),
-                 std::string(ToString(state)).c_str(), p.z, p.x, car->CurrentSpeed(), car->CurrentGear(),
+                 std::string(ToString(state)).c_str(), z, p.x, car->CurrentSpeed(), car->CurrentGear(),
                  car->CurrentRevs(), car->AccelInput(), car->BrakeInput(), car->SteerFactor(), car->CurrentYAngle(),
                  score);
 }
@@ -167,6 +171,7 @@ void RaceRecorder::FillReport() {
     Set("segmentsRecycled", RoadGenerator::SegmentsRecycled());
     Set("tilesRecycled", TerrainGenerator::TilesRecycled());
     Set("blocksMoved", TerrainGenerator::BlocksMoved());
+    Set("originShifts", FloatingOrigin::ShiftCount());
 }
 
 }  // namespace Korvane
