@@ -138,6 +138,10 @@ int RunMain(int argc, const char* const* argv, const GameHooks& hooks) {
     }
     FinishRun(cl, hooks);
     int status = 0;
+    if (hooks.finish && !hooks.finish(error)) {
+        std::fprintf(stderr, "korvane-drive: %s\n", error.c_str());
+        status = 1;
+    }
     if (scripted && script.Failures() > 0) {
         std::fprintf(stderr, "korvane-drive: %d script check(s) failed\n", script.Failures());
         status = 1;

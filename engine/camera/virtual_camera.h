@@ -48,6 +48,10 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnOriginShifted(Vector3 delta) override {
+        body.Shift(delta);
+        state_.rawPosition += delta;
+    }
 
 private:
     CameraState state_;

@@ -24,6 +24,8 @@ public:
 
     // Opens the trace file (one CSV row per physics step of the player's car, in every car state).
     bool OpenTrace(const std::string& path, std::string& error);
+    // Flushes and closes the trace; false when any row could not be written (a full disk).
+    bool CloseTrace(std::string& error);
 
     bool GameOverReached() const { return gameOverReached; }
     bool PerfectStart() const { return perfectStart; }
@@ -58,6 +60,7 @@ private:
     void TakeSnapshot();
 
     std::shared_ptr<std::FILE> trace;
+    std::string tracePath;
     int stateToken = 0;
     bool gameOverReached = false;
     bool perfectStart = false;

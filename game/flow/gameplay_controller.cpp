@@ -8,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/core/world_origin.h"
 #include "engine/physics/physics.h"
 #include "game/cameras/gameplay_camera_controller.h"
 #include "game/cameras/screen_camera_effects.h"
@@ -99,6 +100,7 @@ void GameplayController::OnStateChanged() {
 }
 
 void GameplayController::Initialize() {
+    Engine::WorldOrigin::ResetTotal();
     CarController* car = Engine::FindObjectOfType<CarController>();
     if (!car) {
         LogMissing("player car");
@@ -174,13 +176,14 @@ void GameplayController::Respawn() {
 }
 
 void GameplayController::UpdateSystems(float carZ) {
-    const float d = carZ - distanceTraveled;
+    const float d = carZ - lastCarZ;
     if (auto* road = RoadGenerator::Instance()) road->UpdateSystem(d);
     if (auto* terrain = TerrainGenerator::Instance()) terrain->UpdateSystem(d);
     if (auto* score = ScoreController::Instance()) {
         if (auto* car = currentCar.Get()) score->UpdateScore(d, car->CurrentSpeed());
     }
-    distanceTraveled = carZ;
+    lastCarZ = carZ;
+    distanceTraveled = static_cast<float>(carZ + Engine::WorldOrigin::Total().z);
 }
 
 void GameplayController::GameOver() {

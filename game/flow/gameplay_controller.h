@@ -34,7 +34,8 @@ public:
     void SetGameState(GameState state);
 
     CarController* CurrentCar() const { return currentCar.Get(); }
-    // The car's world z at its last progress report, metres.
+    // The car's world z at its last progress report, metres, measured in the world as it was before any
+    // shift of the floating origin.
     float DistanceTraveled() const { return distanceTraveled; }
 
     // The car's progress report, every physics step while it races; `carZ` is its world z.
@@ -49,6 +50,7 @@ public:
     void Awake() override;
     void Start() override;
     void OnDisable() override;
+    void OnOriginShifted(Engine::Vector3 delta) override { lastCarZ += delta.z; }
 
 private:
     static inline Engine::Ref<GameplayController> instance;
@@ -63,6 +65,9 @@ private:
     Engine::Ref<CarController> currentCar;
     std::optional<Engine::Event<>::Token> crashToken;
     float distanceTraveled = 0.0f;
+    // The car's z at its last report in today's coordinates: progress is measured there, where floats are
+    // still precise.
+    float lastCarZ = 0.0f;
     int crashCount = 0;
     int respawnCount = 0;
 };

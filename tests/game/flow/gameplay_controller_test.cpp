@@ -221,7 +221,8 @@ TEST_F(GameplayControllerTest, RespawnFarDownTheRoadClearsTheTrafficBehindTheRes
     CarController* car = StartRace(GameMode::FreeRoaming);
     RunToPlaying();
     Seconds(1.0);
-    car->transform()->SetPosition({1.8f, 0.0f, 2000.0f});
+    // Far from the start, and short of where the floating origin would move the world.
+    car->transform()->SetPosition({1.8f, 0.0f, 1500.0f});
     Frames(2);
 
     car->OnCrash.Raise();
@@ -232,7 +233,7 @@ TEST_F(GameplayControllerTest, RespawnFarDownTheRoadClearsTheTrafficBehindTheRes
     Seconds(1.02);
     ASSERT_EQ(Race()->RespawnCount(), 1);
 
-    EXPECT_GT(car->transform()->position().z, 1990.0f);
+    EXPECT_GT(car->transform()->position().z, 1490.0f);
     EXPECT_FALSE(behind->gameObject()->activeSelf()) << "it would run into the car coming back";
     EXPECT_TRUE(otherLane->gameObject()->activeSelf());
 }
