@@ -16,6 +16,8 @@ struct Press {
     Ref<GameObject> pressed;  // took the down (or, without a down handler, the click)
     Ref<GameObject> dragged;  // took the drag, once it began
     Ref<GameObject> dragCandidate;
+    // Canvas units are those of the canvas the finger went down on, wherever it moves.
+    Ref<Canvas> canvas;
 };
 
 std::map<int, Press>& Presses() {
@@ -50,6 +52,7 @@ void Down(const Touch& touch) {
     press.data.position = press.data.pressPosition = touch.position;
     const RaycastResult hit = EventSystem::Raycast(touch.position);
     press.data.canvasPosition = CanvasPoint(hit.canvas, touch.position);
+    press.canvas = hit.canvas;
     GameObject* start = Start(hit);
     GameObject* owner = nullptr;
     if (auto* down = FindHandler<IPointerDownHandler>(start, &owner)) {
@@ -65,10 +68,7 @@ void Down(const Touch& touch) {
 }
 
 void Move(const Touch& touch, Press& press) {
-    const RaycastResult hit = EventSystem::Raycast(touch.position);
-    const Canvas* canvas = hit.canvas;
-    if (!canvas) canvas = press.pressed ? press.pressed->GetComponentInParent<Canvas>() : nullptr;
-    const Vector2 canvasNow = CanvasPoint(canvas, touch.position);
+    const Vector2 canvasNow = CanvasPoint(press.canvas.Get(), touch.position);
     press.data.delta = touch.position - press.data.position;
     press.data.canvasDelta = canvasNow - press.data.canvasPosition;
     press.data.position = touch.position;
