@@ -97,6 +97,14 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             return false;
         }
     }
+    if (!out.screenshotFile.empty() && out.headless) {
+        error = "--screenshot needs a window and cannot work with --headless";
+        return false;
+    }
+    if (!out.screenshotFile.empty() && !out.seconds) {
+        error = "--screenshot needs --seconds to say when to take it";
+        return false;
+    }
     return true;
 }
 

@@ -140,6 +140,10 @@ int RunMain(int argc, const char* const* argv, const GameHooks& hooks) {
     }
     FinishRun(cl, hooks);
     int status = 0;
+    if (hooks.finish && !hooks.finish(error)) {
+        std::fprintf(stderr, "%s: %s\n", name, error.c_str());
+        status = 1;
+    }
     if (scripted && script.Failures() > 0) {
         std::fprintf(stderr, "%s: %d script check(s) failed\n", name, script.Failures());
         status = 1;

@@ -20,6 +20,8 @@ struct GameHooks {
     std::function<bool()> finished;
     // Adds the game's members to the run report.
     std::function<void()> report;
+    // Closes what the game wrote during the run (the trace); false, with a reason, fails the run (exit 1).
+    std::function<bool(std::string& error)> finish;
 };
 
 // Parses the command line, runs the game and returns the process exit status:

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <string_view>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -40,7 +41,9 @@ bool Script::Load(const std::string& file, std::string& error) {
 
 bool Script::Parse(const std::string& source, std::string& error) {
     commands_.clear();
-    std::istringstream in(source);
+    // Editors that save UTF-8 with a byte-order mark put it before the first command.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(source.starts_with(kByteOrderMark) ? source.substr(kByteOrderMark.size()) : source);
     std::string raw;
     int lineNo = 0;
     while (std::getline(in, raw)) {

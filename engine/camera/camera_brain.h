@@ -43,6 +43,10 @@ public:
     // One brain step; LateUpdate calls it with the frame time.
     void ManualUpdate(float deltaTime);
     void LateUpdate() override;
+    void OnOriginShifted(Vector3 delta) override {
+        outgoingState_.rawPosition += delta;
+        current_.rawPosition += delta;
+    }
 
 private:
     void Apply(const CameraState& state);

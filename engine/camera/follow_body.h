@@ -23,6 +23,8 @@ public:
     Vector3 Track(Vector3 targetPosition, Quaternion targetRotation, Vector3 worldUp, float deltaTime);
     // The next Track snaps (after a teleport of the target, or a new target).
     void Reset() { tracking_ = false; }
+    // The world moved under the camera (a floating origin): damping goes on from the moved point.
+    void Shift(Vector3 delta) { trackedTarget_ += delta; }
 
     Quaternion BindingFrame(Quaternion targetRotation, Vector3 worldUp) const;
 

@@ -53,20 +53,25 @@ void VirtualCamera::UpdateCameraState(Vector3 worldUp, float deltaTime) {
     state_.positionCorrection = Vector3::zero();
     state_.orientationCorrection = Quaternion::identity();
 
+    Quaternion frame;
     if (Transform* target = follow.Get()) {
         if (target->GetInstanceID() != followId_) {
             followId_ = target->GetInstanceID();
             body.Reset();
         }
         own->SetPosition(body.Track(target->position(), target->rotation(), worldUp, deltaTime));
+        frame = body.BindingFrame(target->rotation(), worldUp);
     } else {
         followId_ = 0;
+        frame = body.BindingFrame(own->rotation(), worldUp);
     }
+    // The own transform keeps the follow result; the offsets live in the state only.
+    const Vector3 position = own->position() + rigOffset + frame * effectOffset;
     if (Transform* target = lookAt.Get()) {
-        Vector3 direction = target->position() - own->position();
+        Vector3 direction = target->position() - position;
         if (direction.SqrMagnitude() > 1e-8f) own->SetRotation(Quaternion::LookRotation(direction, worldUp));
     }
-    state_.rawPosition = own->position();
+    state_.rawPosition = position;
     state_.rawOrientation = own->rotation();
 
     if (deltaTime >= 0.0f) {

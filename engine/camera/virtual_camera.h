@@ -29,6 +29,12 @@ public:
     FollowBody body;
     // Silent until its profile has octaves.
     NoiseChannel noise;
+    // Offsets composed with the follow result every frame and never fed back into following, so code that
+    // shapes the view is not overwritten by it: `rigOffset` in world space (how far the rig carrying the
+    // camera has swung from its rest place), `effectOffset` in the binding frame (x right, y up, z along
+    // the followed heading; without a follow target, the camera's own heading).
+    Vector3 rigOffset;
+    Vector3 effectOffset;
 
     // Computes this frame's state and moves the own transform to the followed pose. The brain calls it
     // for the cameras it shows; a negative deltaTime snaps without damping.
@@ -42,6 +48,10 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnOriginShifted(Vector3 delta) override {
+        body.Shift(delta);
+        state_.rawPosition += delta;
+    }
 
 private:
     CameraState state_;

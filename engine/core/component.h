@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/object.h"
+#include "engine/math/vector.h"
 
 namespace Engine {
 
@@ -51,6 +52,8 @@ public:
 
     // Physics and other modules learn about activation through these.
     virtual void OnActiveInHierarchyChanged(bool /*active*/) {}
+    // The whole world moved by delta (WorldOrigin::Shift); what a component keeps in world space moves too.
+    virtual void OnOriginShifted(Vector3 /*delta*/) {}
 
 private:
     friend class GameObject;

@@ -11,12 +11,23 @@ namespace {
 
 constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
 
+struct Finger {
+    int id = 0;
+    Vector2 position{}, reported{};
+    bool began = true;     // not yet seen by a frame
+    bool lifted = false;   // up reported
+    bool ended = false;    // its Ended frame has been shown
+};
+
 struct State {
     std::array<bool, kKeys> held{};      // state seen by game code this frame
     std::array<bool, kKeys> previous{};  // state of the frame before
     std::array<bool, kKeys> pending{};   // latest state from the event sources
     std::array<bool, kKeys> tapped{};    // pressed and released between two frames: still counts once
+    std::vector<Finger> fingers;         // down, or lifted and not yet shown as Ended
+    std::vector<Touch> touches;          // this frame's
 };
+
 
 State& S() {
     static State s;
@@ -24,6 +35,12 @@ State& S() {
 }
 
 size_t Index(KeyCode k) { return static_cast<size_t>(k); }
+
+Finger* FindFinger(int id) {
+    for (Finger& f : S().fingers)
+        if (f.id == id && !f.lifted) return &f;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -39,6 +56,32 @@ void Input::PressKey(KeyCode key) {
 
 void Input::ReleaseKey(KeyCode key) { S().pending[Index(key)] = false; }
 
+void Input::FingerDown(int fingerId, Vector2 pixel) {
+    if (Finger* f = FindFinger(fingerId)) {
+        f->position = pixel;
+        return;
+    }
+    Finger f;
+    f.id = fingerId;
+    f.position = f.reported = pixel;
+    S().fingers.push_back(f);
+}
+
+void Input::FingerMove(int fingerId, Vector2 pixel) {
+    if (Finger* f = FindFinger(fingerId)) f->position = pixel;
+}
+
+void Input::FingerUp(int fingerId, Vector2 pixel) {
+    if (Finger* f = FindFinger(fingerId)) {
+        f->position = pixel;
+        f->lifted = true;
+    }
+}
+
+int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+Touch Input::GetTouch(int index) { return S().touches.at(static_cast<size_t>(index)); }
+const std::vector<Touch>& Input::touches() { return S().touches; }
+
 void Input::BeginFrame() {
     State& s = S();
     s.previous = s.held;
@@ -48,6 +91,26 @@ void Input::BeginFrame() {
         s.tapped[i] = false;
     }
     s.held[0] = false;
+
+    std::erase_if(s.fingers, [](const Finger& f) { return f.ended; });
+    s.touches.clear();
+    for (Finger& f : s.fingers) {
+        Touch t;
+        t.fingerId = f.id;
+        t.position = f.position;
+        t.deltaPosition = f.began ? Vector2{} : f.position - f.reported;
+        if (f.began) {
+            t.phase = TouchPhase::Began;
+            f.began = false;
+        } else if (f.lifted) {
+            t.phase = TouchPhase::Ended;
+            f.ended = true;
+        } else {
+            t.phase = t.deltaPosition == Vector2{} ? TouchPhase::Stationary : TouchPhase::Moved;
+        }
+        f.reported = f.position;
+        s.touches.push_back(t);
+    }
 }
 
 void Input::Reset() { S() = State{}; }

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/vector.h"
 
@@ -17,6 +18,16 @@ enum class KeyCode {
     Count
 };
 
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// One finger on the screen (or the mouse standing in for one), in window pixels from the top-left.
+struct Touch {
+    int fingerId = 0;
+    Vector2 position{};
+    Vector2 deltaPosition{};
+    TouchPhase phase = TouchPhase::Began;
+};
+
 class Input {
 public:
     static bool GetKey(KeyCode key);
@@ -27,7 +38,17 @@ public:
     // Event sources (window, script) call these; BeginFrame turns them into this frame's state.
     static void PressKey(KeyCode key);
     static void ReleaseKey(KeyCode key);
+    // A finger (or the mouse, as finger 0) went down, moved or lifted. A tap that goes down and up between two
+    // frames still shows as Began in one frame and Ended in the next.
+    static void FingerDown(int fingerId, Vector2 pixel);
+    static void FingerMove(int fingerId, Vector2 pixel);
+    static void FingerUp(int fingerId, Vector2 pixel);
     static void BeginFrame();
+
+    // This frame's touches, in the order the fingers went down.
+    static int touchCount();
+    static Touch GetTouch(int index);
+    static const std::vector<Touch>& touches();
     static void Reset();
 
     // "space", "up", "a", "1", "escape"... Unknown names give KeyCode::None.

@@ -11,7 +11,8 @@ bool LoadJsonFile(const std::string& path, nlohmann::json& out, std::string* err
     if (!ReadFile(path, bytes, error)) return false;
     try {
         out = nlohmann::json::parse(bytes);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Parse errors and numbers too large for any type (1e400) alike.
         // Drop the library's "[json.exception...]" tag; the rest says where the file went wrong.
         std::string_view what = e.what();
         if (auto tagEnd = what.find("] "); what.starts_with('[') && tagEnd != std::string_view::npos) what.remove_prefix(tagEnd + 2);

@@ -122,9 +122,14 @@ void GameplayCameraController::LateUpdate() {
                                          Engine::Space::World);
         return;
     }
-    if (Engine::Transform* container = containerTransform.Get())
-        container->SetPosition(Engine::Vector3{front.x, front.y, front.z + currentInertia} +
-                               angleVector * (baseDistance - currentInertia / 3.0f));
+    const Engine::Vector3 rest = front + angleVector * baseDistance;
+    const Engine::Vector3 placed = Engine::Vector3{front.x, front.y, front.z + currentInertia} +
+                                   angleVector * (baseDistance - currentInertia / 3.0f);
+    Engine::Transform* container = containerTransform.Get();
+    if (container) container->SetPosition(placed);
+    // The brain puts the main camera where the virtual camera is, over the container's placement: the
+    // virtual camera carries the container's swing from its rest place instead.
+    if (auto* vcam = virtualCamera.Get()) vcam->rigOffset = (container ? container->position() : placed) - rest;
 }
 
 void GameplayCameraController::OnCrash() {

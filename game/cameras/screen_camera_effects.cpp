@@ -1,5 +1,6 @@
 #include "game/cameras/screen_camera_effects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -94,17 +95,14 @@ void ScreenCameraEffects::Update() {
     if (shakeAmount >= 0.0f) SetNoise(shakeAmplitudeCurve.Evaluate(Engine::Mathf::Clamp01(shakeAmount)));
     else SetNoise(0.0f);
 
-    Engine::Transform* own = transform();
-    if (pushDownEffectAmount > 0.0f) {
-        Engine::Vector3 local = own->localPosition();
-        own->SetLocalPosition(Engine::Vector3::Lerp(local, {local.x, -pushDownEffectAmount, local.z}, 5.0f * dt));
-        pushDownEffectAmount -= dt;
-    }
-    if (pushBackEffectAmount > 0.0f) {
-        Engine::Vector3 offset = vcam->body.followOffset;
-        own->SetLocalPosition(Engine::Vector3::Lerp(offset, {offset.x, offset.y, -pushBackEffectAmount}, 5.0f * dt));
-        pushBackEffectAmount -= dt;
-    }
+    // The pushes go into the camera's effect offset: its follow would overwrite a moved transform. The
+    // offset eases towards the push while it lasts and back to none as it wears off.
+    Engine::Vector3 push = vcam->effectOffset;
+    push.y = Engine::Mathf::Lerp(push.y, -std::max(pushDownEffectAmount, 0.0f), kPushFollowRate * dt);
+    push.z = Engine::Mathf::Lerp(push.z, -std::max(pushBackEffectAmount, 0.0f), kPushFollowRate * dt);
+    vcam->effectOffset = push;
+    if (pushDownEffectAmount > 0.0f) pushDownEffectAmount -= dt;
+    if (pushBackEffectAmount > 0.0f) pushBackEffectAmount -= dt;
 }
 
 void ScreenCameraEffects::OnGearUp(int gear, float relativeSpeed, float upGearLimit) {

@@ -65,6 +65,8 @@ public:
     static constexpr float kUpshiftWarpBoost = 4.0f;
     static constexpr float kWarpBoostDecayPerSecond = 3.5f;
     static constexpr float kTimedShakeStrength = 1.7f;
+    // Fraction per second by which the camera's push offset follows the push amounts.
+    static constexpr float kPushFollowRate = 5.0f;
 
 private:
     static inline Engine::Ref<ScreenCameraEffects> instance;

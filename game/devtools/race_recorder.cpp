@@ -1,10 +1,15 @@
 #include "game/devtools/race_recorder.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "engine/app/run_report.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/core/world_origin.h"
+#include "game/flow/floating_origin.h"
+#include "game/profile/game_modes_extensions.h"
 #include "game/flow/gameplay_controller.h"
 #include "game/shared/static_data.h"
 #include "game/hud/info_labels_controller.h"
@@ -52,8 +57,20 @@ bool RaceRecorder::OpenTrace(const std::string& path, std::string& error) {
         return false;
     }
     trace.reset(f, [](std::FILE* file) { std::fclose(file); });
+    tracePath = path;
     std::fputs(kTraceHeader, f);
     return true;
+}
+
+bool RaceRecorder::CloseTrace(std::string& error) {
+    if (!trace) return true;
+    // The error flag is sticky: a row lost anywhere in the run shows here.
+    const bool written = std::fflush(trace.get()) == 0 && !std::ferror(trace.get());
+    const int savedErrno = errno;
+    trace.reset();
+    if (written) return true;
+    error = "could not write the trace file " + tracePath + ": " + std::strerror(savedErrno ? savedErrno : EIO);
+    return false;
 }
 
 Engine::Coroutine RaceRecorder::Sample() {
@@ -67,13 +84,16 @@ void RaceRecorder::AfterPhysicsStep() {
     CarController* car = PlayerCar();
     if (!car) return;
     const CarState state = car->CarState();
-    if (state != CarState::Racing && state != CarState::Cinematic) return;
     if (state == CarState::Racing) maxSpeedKmh = std::max(maxSpeedKmh, car->CurrentSpeed());
     if (!trace) return;
+    // A wreck stays in Racing with IsDead set; the trace calls it what it is, so its motion can be told apart.
+    const CarState shown = car->IsDead() ? CarState::Crashed : state;
     const Engine::Vector3 p = car->transform()->position();
+    // The trace speaks in the unshifted world, so a long run's z keeps growing.
+    const double z = p.z + Engine::WorldOrigin::Total().z;
     const double score = ScoreController::Instance() ? ScoreController::Instance()->Score() : 0.0;
     std::fprintf(trace.get(), "%.6f,%s,%.9g,%.9g,%.9g,%d,%.9g,%.9g,%.9g,%.9g,%.9g,%.17g\n", Engine::Time::timeAsDouble(),
-                 std::string(ToString(state)).c_str(), p.z, p.x, car->CurrentSpeed(), car->CurrentGear(),
+                 std::string(ToString(shown)).c_str(), z, p.x, car->CurrentSpeed(), car->CurrentGear(),
                  car->CurrentRevs(), car->AccelInput(), car->BrakeInput(), car->SteerFactor(), car->CurrentYAngle(),
                  score);
 }
@@ -124,6 +144,8 @@ void RaceRecorder::FillReport() {
     Set("distanceKm", static_cast<double>(snapshot.distanceTraveled * 0.01f / 15.0f));
     Set("earnedFunds", snapshot.earnedFunds);
     Set("funds", UserData::Funds());
+    // As the profile holds it at exit: a run that only starts a race shows what the last one saved.
+    Set("record", GameModesExtensions::GetRecord(StaticData::CurrentGameMode()));
     Set("crashes", snapshot.crashes);
     Set("respawns", snapshot.respawns);
     Set("gameOver", gameOverReached);
@@ -150,6 +172,7 @@ void RaceRecorder::FillReport() {
     Set("segmentsRecycled", RoadGenerator::SegmentsRecycled());
     Set("tilesRecycled", TerrainGenerator::TilesRecycled());
     Set("blocksMoved", TerrainGenerator::BlocksMoved());
+    Set("originShifts", FloatingOrigin::ShiftCount());
 }
 
 }  // namespace Korvane

@@ -23,8 +23,10 @@ public:
 
     static RaceRecorder* Instance() { return instance.Get(); }
 
-    // Opens the trace file (one CSV row per physics step while the car races or waits at the start).
+    // Opens the trace file (one CSV row per physics step of the player's car, in every car state).
     bool OpenTrace(const std::string& path, std::string& error);
+    // Flushes and closes the trace; false when any row could not be written (a full disk).
+    bool CloseTrace(std::string& error);
 
     bool GameOverReached() const { return gameOverReached; }
     bool PerfectStart() const { return perfectStart; }
@@ -59,6 +61,7 @@ private:
     void TakeSnapshot();
 
     std::shared_ptr<std::FILE> trace;
+    std::string tracePath;
     Engine::Subscription stateSubscription;
     bool gameOverReached = false;
     bool perfectStart = false;

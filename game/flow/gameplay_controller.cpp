@@ -8,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/core/world_origin.h"
 #include "engine/physics/physics.h"
 #include "game/cameras/gameplay_camera_controller.h"
 #include "game/cameras/screen_camera_effects.h"
@@ -121,6 +122,7 @@ void GameplayController::OnStateChanged() {
 }
 
 void GameplayController::Initialize() {
+    Engine::WorldOrigin::ResetTotal();
     CarController* car = Engine::FindObjectOfType<CarController>();
     if (!car) {
         LogMissing("player car");
@@ -156,9 +158,9 @@ void GameplayController::OnCrash() {
     Invoke(respawns ? "Respawn" : "GameOver", kCrashFollowUpSeconds);
 }
 
-void GameplayController::ClearTrafficAhead(Engine::Vector3 cameraPosition) {
+void GameplayController::ClearTrafficAround(Engine::Vector3 respawnPoint) {
     std::array<Engine::RaycastHit, kCastResultSize> castResult{};
-    const Engine::Vector3 origin{cameraPosition.x, 0.0f, cameraPosition.z};
+    const Engine::Vector3 origin = respawnPoint;
     const int hits = Engine::Physics::SphereCastNonAlloc(origin, kSphereSweepRadius, Engine::Vector3::forward(),
                                                         castResult.data(), kCastResultSize, kSphereSweepLength,
                                                         kTrafficLayerMask);
@@ -166,10 +168,11 @@ void GameplayController::ClearTrafficAhead(Engine::Vector3 cameraPosition) {
     for (int i = 0; i < hits; ++i)
         if (AICar* ai = TrafficCarOf(castResult[static_cast<size_t>(i)])) doomed.emplace_back(ai);
 
-    Engine::Transform* own = transform();
+    // Behind the point the car comes back at, in its lane and facing the way it will face (straight along
+    // the road): the traffic that would run into it from behind.
     Engine::RaycastHit boxHit;
-    if (Engine::Physics::BoxCast(own->position(), kBoxSweepHalfExtents, -own->forward(), boxHit, own->rotation(),
-                                 kBoxSweepLength, kTrafficLayerMask))
+    if (Engine::Physics::BoxCast(origin, kBoxSweepHalfExtents, Engine::Vector3::back(), boxHit,
+                                 Engine::Quaternion::identity(), kBoxSweepLength, kTrafficLayerMask))
         if (AICar* ai = TrafficCarOf(boxHit)) doomed.emplace_back(ai);
 
     for (auto& ai : doomed)
@@ -182,11 +185,12 @@ void GameplayController::Respawn() {
     if (!car || !camera || !camera->VirtualCamera()) return;
     // After a crash the virtual camera stops following and drifts on along the road: near the crash site.
     const Engine::Vector3 p = camera->VirtualCamera()->transform()->position();
-    ClearTrafficAhead(p);
+    const Engine::Vector3 respawnPoint{p.x, 0.0f, p.z};
+    ClearTrafficAround(respawnPoint);
 
     Engine::Transform* t = car->transform();
     t->SetRotation(Engine::Quaternion::identity());
-    t->SetPosition({p.x, 0.0f, p.z});
+    t->SetPosition(respawnPoint);
     car->SetIsDead(false);
     car->Blink();
     ++respawnCount;
@@ -195,13 +199,14 @@ void GameplayController::Respawn() {
 }
 
 void GameplayController::UpdateSystems(float carZ) {
-    const float d = carZ - distanceTraveled;
+    const float d = carZ - lastCarZ;
     if (auto* road = RoadGenerator::Instance()) road->UpdateSystem(d);
     if (auto* terrain = TerrainGenerator::Instance()) terrain->UpdateSystem(d);
     if (auto* score = ScoreController::Instance()) {
         if (auto* car = currentCar.Get()) score->UpdateScore(d, car->CurrentSpeed());
     }
-    distanceTraveled = carZ;
+    lastCarZ = carZ;
+    distanceTraveled = static_cast<float>(carZ + Engine::WorldOrigin::Total().z);
     Publish();
 }
 

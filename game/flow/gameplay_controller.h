@@ -36,7 +36,8 @@ public:
     void SetGameState(GameState state);
 
     CarController* CurrentCar() const { return currentCar.Get(); }
-    // The car's world z at its last progress report, metres.
+    // The car's world z at its last progress report, metres, measured in the world as it was before any
+    // shift of the floating origin.
     float DistanceTraveled() const { return distanceTraveled; }
 
     // The car's progress report, every physics step while it races; `carZ` is its world z.
@@ -51,6 +52,7 @@ public:
     void Awake() override;
     void Start() override;
     void OnDisable() override;
+    void OnOriginShifted(Engine::Vector3 delta) override { lastCarZ += delta.z; }
 
 private:
     static inline Engine::Ref<GameplayController> instance;
@@ -60,7 +62,8 @@ private:
     void Publish() const;
     void Initialize();
     void OnCrash();
-    void ClearTrafficAhead(Engine::Vector3 cameraPosition);
+    // Both sweeps start from the point the car is put back at: ahead of it, and behind it in its lane.
+    void ClearTrafficAround(Engine::Vector3 respawnPoint);
 
     GameState gameState = GameState::Initializing;
     Engine::Ref<CarController> currentCar;
@@ -69,6 +72,9 @@ private:
     Engine::Subscription gameOverRequests;
     Engine::Subscription progressReports;
     float distanceTraveled = 0.0f;
+    // The car's z at its last report in today's coordinates: progress is measured there, where floats are
+    // still precise.
+    float lastCarZ = 0.0f;
     int crashCount = 0;
     int respawnCount = 0;
 };

@@ -1,6 +1,9 @@
 #include "game/flow/race_launcher.h"
 
 #include <algorithm>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -61,10 +64,16 @@ CarController* ShowroomCar(std::string& error) {
 
 bool LaunchRace(GameMode mode, RoadType road, std::string& error) {
     Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Dummy));
-    BuildCarContent();
-    BuildRoadContent();
-    BuildSceneryContent();
-    BuildTrafficContent();
+    // Checked data cannot throw here; a field the check does not know yet must still not crash the start.
+    try {
+        BuildCarContent();
+        BuildRoadContent();
+        BuildSceneryContent();
+        BuildTrafficContent();
+    } catch (const nlohmann::json::exception& e) {
+        error = std::string("the designer data could not be built: ") + e.what();
+        return false;
+    }
     CreateMonoStaticData();
     CreatePersistentServices();
     if (std::string profileError; !LoadProfileAndCatalogue(profileError)) {

@@ -23,8 +23,6 @@ namespace Korvane {
 namespace {
 
 constexpr float kNeedleRate = 20.0f;
-constexpr float kPerfectStartLow = 0.4f;
-constexpr float kPerfectStartHigh = 0.52f;
 // The single-precision value just below 0.2 that the dial was tuned with.
 constexpr float kShiftArcBase = 0.19999999f;
 constexpr float kWarningSeconds = 6.0f;
@@ -120,7 +118,7 @@ void GameplayInterface::LateUpdate() {
     const float w = 0.035f - 0.007f * static_cast<float>(car->CurrentGear() - 1);
     const int gearbox = car->Stats() ? car->Stats()->Gearbox() : 0;
     const float a = car->CurrentGear() < gearbox - 1 ? kShiftArcBase + w : 0.0f;
-    const bool inZone = rpmValue >= kPerfectStartLow && rpmValue <= kPerfectStartHigh;
+    const bool inZone = CarControllerExtensions::IsPerfectStartRevs(rpmValue);
     OnArrowInGreenZone.Raise(inZone);
     needleInPerfectColor =
         (speedometerType == SpeedometerType::Speed && CarControllerExtensions::IsPerfectShiftingTime(*car, true)) ||

@@ -27,6 +27,9 @@ public:
     void ShowMessage(const std::string& message, Engine::Vector3 position);
 
     const std::vector<Label>& Labels() const { return labels; }
+    void OnOriginShifted(Engine::Vector3 delta) override {
+        for (Label& label : labels) label.position += delta;
+    }
     // Every message shown in this race, in order.
     const std::vector<std::string>& History() const { return history; }
 

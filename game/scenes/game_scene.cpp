@@ -8,6 +8,7 @@
 #include "game/content/road_content.h"
 #include "game/content/scenery_content.h"
 #include "game/content/traffic_content.h"
+#include "game/flow/floating_origin.h"
 #include "game/flow/gameplay_controller.h"
 #include "game/shared/static_data.h"
 #include "game/hud/gameplay_input.h"
@@ -86,6 +87,7 @@ void BuildGameScene(Engine::Scene& scene) {
     // The road reads the terrain's scenery when it wakes, so the scenery comes first.
     AddSceneryToGameScene(scene);
     AddRoadToGameScene(scene);
+    AddObject<FloatingOrigin>(scene, "FloatingOrigin");
 
     BuildRaceCameraRig(scene);
     BuildSky(scene);

@@ -1,7 +1,12 @@
 #include "game/scenes/game_start.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "game/content/assets_folder.h"
+#include "game/content/designer_data_check.h"
 #include "game/devtools/autopilot.h"
 #include "game/devtools/race_recorder.h"
 #include "game/flow/race_launcher.h"
@@ -36,7 +41,17 @@ bool ValidateArguments(const Engine::CommandLine& cl, std::string& error) {
     return true;
 }
 
+// Damaged designer data stops the start with every bad field listed, before anything is built from it.
+bool DesignerDataUsable(std::string& error) {
+    const std::vector<std::string> problems = CheckDesignerData();
+    if (problems.empty()) return true;
+    error = "the designer data in " + AssetsFolder() + " cannot be used; fix these and start again:";
+    for (const std::string& problem : problems) error += "\n  " + problem;
+    return false;
+}
+
 bool StartGame(const Engine::CommandLine& cl, std::string& error) {
+    if (!DesignerDataUsable(error)) return false;
     continuedByScript = !cl.scriptFile.empty();
     RegisterGameScenes();
     if (!cl.raceMode.empty())
@@ -55,6 +70,11 @@ void Report() {
     if (auto* recorder = RaceRecorder::Instance()) recorder->FillReport();
 }
 
+bool Finish(std::string& error) {
+    auto* recorder = RaceRecorder::Instance();
+    return !recorder || recorder->CloseTrace(error);
+}
+
 }  // namespace
 
 Engine::GameHooks MakeGameHooks() {
@@ -63,6 +83,7 @@ Engine::GameHooks MakeGameHooks() {
     hooks.start = StartGame;
     hooks.finished = Finished;
     hooks.report = Report;
+    hooks.finish = Finish;
     return hooks;
 }
 

@@ -108,10 +108,11 @@ void ScoreController::AddScore(float amount, bool applyBonus) {
 void ScoreController::OnGameOver() {
     earnedFunds += static_cast<int64_t>(std::trunc(score * kFundsPerPoint));
     earnedFunds *= 2;
-    UserData::SetFunds(UserData::Funds() + earnedFunds);
+    // The record is raised first: paying saves the profile, and that one save must carry both.
     const GameMode mode = StaticData::CurrentGameMode();
     if (score > static_cast<double>(GameModesExtensions::GetRecord(mode)))
         GameModesExtensions::SetRecord(mode, static_cast<int>(std::trunc(score)));
+    UserData::SetFunds(UserData::Funds() + earnedFunds);
 }
 
 void ScoreController::DoubleFundsEarnedAndApply() {

@@ -19,7 +19,8 @@ public:
     static bool Active() { return static_cast<bool>(owner); }
     static CarController* CurrentCar() { return Active() && carObject ? car : nullptr; }
     static GameState CurrentGameState() { return Active() ? gameState : GameState::Initializing; }
-    // The car's world z at its last progress report, metres.
+    // The car's world z at its last progress report, metres, in the world as it was before any shift of
+    // the floating origin.
     static float DistanceTraveled() { return Active() ? distanceTraveled : 0.0f; }
 
     // Raised after every change of the game state; Initializing itself is never broadcast.

@@ -9,6 +9,7 @@
 #include "engine/resources/resources.h"
 #include "game/shared/race_state.h"
 #include "game/shared/static_data.h"
+#include "game/vehicle/car_controller_extensions.h"
 #include "game/vehicle/car_stats.h"
 #include "game/vehicle/car_upgrade_stats.h"
 #include "game/vehicle/wheel_controller.h"
@@ -18,8 +19,6 @@ namespace Korvane {
 namespace {
 constexpr float kCrashImpulse = 0.75f;
 constexpr float kLargeCrashImpulse = 1.0f;
-constexpr float kPerfectStartLow = 0.4f;
-constexpr float kPerfectStartHigh = 0.52f;
 constexpr float kRespawnSpeed = 8.333334f;  // 30 km/h
 }  // namespace
 
@@ -107,9 +106,9 @@ void CarController::SetCarState(Korvane::CarState state) {
 
 void CarController::JudgeStart() {
     const float revs = currentRevs;
-    const bool perfect = revs > kPerfectStartLow && revs < kPerfectStartHigh;
+    const bool perfect = CarControllerExtensions::IsPerfectStartRevs(revs);
     OnStartJudged.Raise(perfect);
-    if (!perfect && revs > kPerfectStartHigh) DrawSkid(1.7f);
+    if (!perfect && revs > CarControllerExtensions::kPerfectStartRevsHigh) DrawSkid(1.7f);
     SpeedBoost(perfect ? 1.0f : 0.3f);
 }
 
@@ -146,8 +145,12 @@ Engine::Coroutine CarController::CrashRoutine(float impulse) {
         OnImpact.Raise(ImpactKind::Bump);
         co_return;
     }
-    isDead = true;
     OnImpact.Raise(impulse < kLargeCrashImpulse ? ImpactKind::Crash : ImpactKind::HeavyCrash);
+    // A wreck is wrecked once, and the respawn blink shields the car: neither starts a second crash and
+    // with it a second respawn from wherever the camera has drifted.
+    if (isDead || _blinkRoutine) co_return;
+    isDead = true;
+    zeroToSixtyStart = -1.0f;
     OnCrash.Raise();
     StopAllWheelEffects();
     isAllowToControll = false;

@@ -181,7 +181,7 @@ public:
     void ChangeGear(const GearChanger& gearChanger);
     void ShiftGearTo(int value);
     void ApplyDrive(float accel, float footbrake);
-    // One second of throttle `value` whatever the player presses.
+    // One second of throttle `value` whatever the player presses (while control is allowed).
     void SpeedBoost(float value = 1.0f);
 
     // Race flow.
@@ -213,6 +213,7 @@ public:
     bool AnySkidSoundPlaying() const;
 
 private:
+    float Throttle() const;
     void RacingStep();
     void CinematicStep();
     void ApplyAirDrag();
@@ -234,7 +235,7 @@ private:
     int GearCount() const;
     float GearsDistribution(float x) const;
 
-    Engine::Coroutine SpeedBoostRoutine(float value);
+    Engine::Coroutine SpeedBoostRoutine();
     Engine::Coroutine CrashRoutine(float impulse);
     Engine::Coroutine BlinkRoutine();
     Engine::Coroutine SkidRoutine(float duration);
@@ -264,6 +265,7 @@ private:
     int _blinkRoutine = 0;
     int _skidRoutine = 0;
     int speedBoostRoutine = 0;
+    float boostThrottle = 0.0f;
 
     float currentRevs = 0.0f;
     int currentGear = 0;

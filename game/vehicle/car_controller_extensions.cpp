@@ -92,6 +92,10 @@ bool CarControllerExtensions::IsPerfectShiftingTime(const CarController& car, bo
     return r >= 0.8f - zone && r < 0.8f + zone;
 }
 
+bool CarControllerExtensions::IsPerfectStartRevs(float revs) {
+    return revs > kPerfectStartRevsLow && revs < kPerfectStartRevsHigh;
+}
+
 bool CarControllerExtensions::IsDownGearTime(const CarController& car) {
     return car.CurrentGear() > 0 && GetRelativeSpeed(car) < GetDownGearLimit(car);
 }

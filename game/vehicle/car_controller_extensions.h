@@ -30,6 +30,11 @@ public:
     // With indulgence: inside the window the HUD paints as perfect. Never in the top gear.
     static bool IsPerfectShiftingTime(const CarController& car, bool withIndulgence = true);
     static bool IsDownGearTime(const CarController& car);
+    // Revs that make a perfect start when the race turns to Playing: strictly inside the window. The
+    // dial's green zone is the same window, so the needle is green exactly when a start would be perfect.
+    static constexpr float kPerfectStartRevsLow = 0.4f;
+    static constexpr float kPerfectStartRevsHigh = 0.52f;
+    static bool IsPerfectStartRevs(float revs);
 
     // The next level to buy, or null at the end of the list. `stats` defaults to the car's own tables.
     static Product* GetNextEngineUpgrade(const CarController& car, CarUpgradeStats* stats = nullptr);

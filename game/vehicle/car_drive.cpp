@@ -1,4 +1,5 @@
 // The drive half of the car: pedals and steering into motion, the top-speed hold, gears and revs.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr float kStartLineAcceleration = 14.0f;
 constexpr float kRestSpeed = 0.4f;  // m/s; below it a slowing car stops instead of rolling back
 constexpr float kTopGearRevLimit = 0.83f;
+constexpr float kStartBoostSeconds = 1.0f;
 
 // Unclamped blend written the way the rev shaping was tuned: to × k + (1 − k) × from.
 float ULerp(float from, float to, float k) { return to * k + (1.0f - k) * from; }
@@ -38,8 +40,16 @@ void CarController::FixedUpdate() {
         CinematicStep();
 }
 
+float CarController::Throttle() const {
+    // A wreck and a blinking car roll on brake and drag alone, whatever pedal or boost was held before.
+    if (!isAllowToControll) return 0.0f;
+    return speedBoostRoutine ? boostThrottle : accelInput;
+}
+
 void CarController::RacingStep() {
-    if (!speedBoostRoutine) ApplyDrive(accelInput, brakeInput);
+    const float throttle = Throttle();
+    const bool wasAtRest = currentSpeed <= 0.0f;
+    ApplyDrive(throttle, brakeInput);
     ApplyAirDrag();
     Engine::Rigidbody* body = physicsBody.Get();
     // A velocity change larger than the speed would turn the car round, and the speed hold below would
@@ -53,6 +63,9 @@ void CarController::RacingStep() {
         body->SetVelocity(body->velocity() + transform()->forward() * acceleration);
     }
     CapSpeed();
+    // The 0-100 run begins with this step's motion, not with a pedal pressed while revving at the line.
+    if (wasAtRest && throttle > 0.0f && currentSpeed > 0.0f)
+        zeroToSixtyStart = Engine::Time::time() - Engine::Time::fixedDeltaTime();
     UpdateRevs();
     if (UserData::AutoChangeGears()) AutomaticGears();
     CheckGripSkid();
@@ -84,7 +97,8 @@ void CarController::CapSpeed() {
 
 void CarController::ApplyDrive(float accel, float footbrake) {
     SetBrakeLights(footbrake > 0.0f);
-    const float dt = Engine::Time::deltaTime();
+    // `acceleration` is a velocity change per physics step, whoever asks for it.
+    const float dt = Engine::Time::fixedDeltaTime();
     if (currentGear >= 0) {
         const float gears = static_cast<float>(GearCount());
         const float g = static_cast<float>(currentGear);
@@ -149,7 +163,6 @@ void CarController::Accelerate(bool pressed) {
         accelInput = 0.0f;
         return;
     }
-    if (currentSpeed <= 0.0f) zeroToSixtyStart = Engine::Time::time();
     accelInput = pressed ? 1.0f : 0.0f;
 }
 
@@ -199,18 +212,17 @@ void CarController::SpinWheels() {
 
 void CarController::SpeedBoost(float value) {
     if (speedBoostRoutine) StopCoroutine(speedBoostRoutine);
+    boostThrottle = value;
     speedBoostRoutine = -1;
-    const int id = StartCoroutine(SpeedBoostRoutine(value));
+    const int id = StartCoroutine(SpeedBoostRoutine());
     if (speedBoostRoutine == -1) speedBoostRoutine = id;
 }
 
-Engine::Coroutine CarController::SpeedBoostRoutine(float value) {
-    float elapsed = 0.0f;
-    while (elapsed < 1.0f) {
-        elapsed += Engine::Time::deltaTime();
-        ApplyDrive(value, brakeInput);
-        co_await Engine::WaitForNextFrame();
-    }
+Engine::Coroutine CarController::SpeedBoostRoutine() {
+    // Counted in physics steps, which drive with the boost's throttle meanwhile: one second of boost is
+    // the same push at every frame rate.
+    const int steps = std::max(1, static_cast<int>(std::lround(kStartBoostSeconds / Engine::Time::fixedDeltaTime())));
+    for (int i = 0; i < steps; ++i) co_await Engine::WaitForFixedUpdate();
     speedBoostRoutine = 0;
 }
 

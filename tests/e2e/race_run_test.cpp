@@ -27,10 +27,11 @@ struct TraceRow {
 class RaceRunTest : public ::testing::Test {
 protected:
     // Runs korvane-drive headless with a fresh data folder of that name, of a player past the first-race
-    // tutorial; returns the report.
-    nlohmann::json Run(const std::string& args, const std::string& data = "data") {
+    // tutorial (or on the profile an earlier run left there); returns the report.
+    nlohmann::json Run(const std::string& args, const std::string& data = "data", bool freshProfile = true) {
         std::filesystem::create_directories(folder / data);
-        std::ofstream(folder / data + "/settings.json") << R"({"IsTutorialDone":{"type":"int","value":1}})";
+        if (freshProfile)
+            std::ofstream(folder / data + "/settings.json") << R"({"IsTutorialDone":{"type":"int","value":1}})";
         return E2E::RunAndReadReport(args, folder / data);
     }
 
@@ -80,6 +81,13 @@ protected:
         return 0.0f;
     }
 
+    // A script that holds the gas from the first frame on and never steers.
+    std::string GasScript() {
+        const std::string script = folder / "gas.txt";
+        std::ofstream(script) << "keydown Up\nwait 600\n";
+        return script;
+    }
+
     Engine::StorageTest::TempFolder folder;
 };
 
@@ -118,7 +126,8 @@ TEST_F(RaceRunTest, AutopilotNormalDriveScoresItsDistanceWithAPerfectStart) {
     EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
     const float top = BaseTopSpeed(r["car"].get<std::string>());
     EXPECT_GT(r["maxSpeedKmh"].get<float>(), 0.5f * top);
-    EXPECT_LE(r["maxSpeedKmh"].get<float>(), top);
+    // The hold caps m/s; the km/h figure read back from it may be a rounding above.
+    EXPECT_LE(r["maxSpeedKmh"].get<float>(), top * (1.0f + 1e-6f));
     EXPECT_TRUE(r["zeroTo100Seconds"].is_number());
 
     std::vector<TraceRow> rows = ReadTrace(trace);
@@ -171,6 +180,95 @@ TEST_F(RaceRunTest, WithoutInputTheRaceStartsAtFourSecondsAndTheCarOnlyCoasts) {
         EXPECT_LE(row.speedKmh, previous) << row.t;
         previous = row.speedKmh;
     }
+}
+
+TEST_F(RaceRunTest, ARecordSetInOneRunIsReadBackByTheNextProcess) {
+    // Straight into the traffic with the gas held: a crash ends the normal drive with a score.
+    nlohmann::json first = Run("--race NormalDrive Highway --script " + GasScript() + " --seconds 120", "record");
+    ASSERT_TRUE(first.is_object());
+    ASSERT_EQ(first["gameOver"], true);
+    ASSERT_GT(first["score"].get<int64_t>(), 0);
+    EXPECT_EQ(first["record"], first["score"]);
+
+    nlohmann::json second = Run("--race NormalDrive Highway --seconds 1", "record", false);
+    ASSERT_TRUE(second.is_object());
+    EXPECT_EQ(second["record"], first["score"]);
+    EXPECT_EQ(second["funds"], first["funds"]);
+}
+
+// Speed one second after the start, read from the trace of the same perfect start at three frame rates.
+TEST_F(RaceRunTest, TheStartBoostGivesTheSameSpeedAtEveryFrameRate) {
+    std::vector<float> speeds;
+    size_t expected = 0;
+    for (int fps : {20, 30, 60}) {
+        const std::string name = "fps" + std::to_string(fps);
+        const std::string trace = folder / (name + ".csv");
+        nlohmann::json r = Run("--fps " + std::to_string(fps) + " --race NormalDrive Highway --autopilot --seconds 7 --trace " +
+                                   trace,
+                               name);
+        ASSERT_TRUE(r.is_object());
+        ASSERT_EQ(r["perfectStart"], true) << fps;
+        std::vector<TraceRow> rows = ReadTrace(trace);
+        double start = -1.0;
+        for (const TraceRow& row : rows) {
+            if (start < 0 && row.state == "Racing") start = row.t;
+            if (start >= 0 && row.t >= start + 1.0 - 1e-6) {
+                speeds.push_back(row.speedKmh);
+                break;
+            }
+        }
+        ASSERT_EQ(speeds.size(), ++expected) << "no row a second after the start at " << fps << " fps";
+    }
+    ASSERT_EQ(speeds.size(), 3u);
+    EXPECT_NEAR(speeds[0], 32.0f, 3.0f);
+    EXPECT_NEAR(speeds[1], speeds[0], 1.0f);
+    EXPECT_NEAR(speeds[2], speeds[0], 1.0f);
+}
+
+// With the gas held into the traffic the car is wrecked, waits, comes back blinking and drives on: the trace
+// shows each phase, and neither the wreck nor the blink gains speed from the held pedal.
+TEST_F(RaceRunTest, AWreckAndTheRespawnBlinkRollWithoutThrottle) {
+    const std::string trace = folder / "wreck.csv";
+    nlohmann::json r = Run("--race FreeRoaming Highway --script " + GasScript() + " --seconds 120 --trace " + trace);
+    ASSERT_TRUE(r.is_object());
+    std::vector<TraceRow> rows = ReadTrace(trace);
+    ASSERT_FALSE(rows.empty());
+
+    int wrecks = 0;
+    double blinkUntil = -1.0;
+    for (size_t i = 1; i < rows.size(); ++i) {
+        const TraceRow& row = rows[i];
+        const TraceRow& before = rows[i - 1];
+        ASSERT_TRUE(row.state == "Cinematic" || row.state == "Racing" || row.state == "Crashed") << row.state;
+        if (row.state == "Crashed" && before.state != "Crashed") ++wrecks;
+        if (row.state == "Racing" && before.state == "Crashed") blinkUntil = row.t + 1.8 - 0.03;
+        const bool rolling = row.state == "Crashed" && before.state == "Crashed";
+        const bool blinking = row.state == "Racing" && before.state == "Racing" && row.t <= blinkUntil;
+        if (rolling || blinking) {
+            EXPECT_LE(row.speedKmh, before.speedKmh + 1e-3f) << row.state << " at t=" << row.t;
+        }
+    }
+    ASSERT_GE(wrecks, 1) << "the held gas should have found the traffic";
+    EXPECT_EQ(r["crashes"], wrecks);
+    const bool endsWrecked = rows.back().state == "Crashed";
+    EXPECT_EQ(r["respawns"].get<int>(), wrecks - (endsWrecked ? 1 : 0)) << "one respawn per wreck";
+}
+
+// The figure counts from the car's first motion at the start, not from the gas pressed in the countdown.
+TEST_F(RaceRunTest, ZeroToHundredCountsFromTheStartNotFromTheRevving) {
+    const std::string trace = folder / "launch.csv";
+    nlohmann::json r = Run("--race NormalDrive Highway --script " + GasScript() + " --seconds 14 --trace " + trace);
+    ASSERT_TRUE(r.is_object());
+    ASSERT_TRUE(r["zeroTo100Seconds"].is_number());
+    std::vector<TraceRow> rows = ReadTrace(trace);
+    double moving = -1.0, hundred = -1.0;
+    for (const TraceRow& row : rows) {
+        if (moving < 0 && row.state == "Racing" && row.speedKmh > 0.0f) moving = row.t - 0.02;
+        if (hundred < 0 && row.speedKmh > 27.77f * 3.6f) hundred = row.t;
+    }
+    ASSERT_GE(moving, 3.9);
+    ASSERT_GT(hundred, moving);
+    EXPECT_NEAR(r["zeroTo100Seconds"].get<double>(), hundred - moving, 0.021);
 }
 
 TEST_F(RaceRunTest, TheSameSeededRunGivesTheSameReport) {

@@ -26,3 +26,24 @@ TEST(RunnerE2E, BadArgumentsExitTwoWithUsage) {
         EXPECT_NE(r.out.find("usage: korvane-drive"), std::string::npos) << args;
     }
 }
+
+// Output that cannot be written fails the run: a run that lost its trace or report is not a clean run.
+TEST(RunnerE2E, OutputThatCannotBeWrittenFailsTheRun) {
+    struct Case {
+        const char* args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--trace /dev/full", 1, "could not write the trace file /dev/full"},
+        {"--report /dev/full", 1, "could not write the report"},
+        {"--report - >/dev/full", 1, ""},
+    };
+    for (const Case& c : cases) {
+        std::string dir = E2E::TempDir();
+        E2E::Result r = E2E::Run("--headless --data-dir " + dir + " --race FreeRoaming Highway --autopilot --seconds 3 " + c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << ": " << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << ": " << r.out;
+        std::filesystem::remove_all(dir);
+    }
+}

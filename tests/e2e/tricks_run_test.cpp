@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(TricksRunTest, OnTheHighwayTheAutopilotScoresCloseCallsAndSpeedPoints) {
-    nlohmann::json r = Run("--seed 7 --race NormalDrive Highway --autopilot --seconds 180", "highway");
+    nlohmann::json r = Run("--seed 11 --race NormalDrive Highway --autopilot --seconds 180", "highway");
     ASSERT_TRUE(r.is_object());
     for (const char* key : {"closeCalls", "doubleCloseCalls", "closePasses", "perfectShifts", "speedPoints", "comboBest",
                             "trafficPlaced", "trafficPeak", "segmentsRecycled", "tilesRecycled", "blocksMoved"})

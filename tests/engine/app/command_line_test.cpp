@@ -19,12 +19,12 @@ bool Parse(std::vector<const char*> args, CommandLine& cl, std::string& error) {
 TEST(CommandLineTest, AcceptsTheWholeLine) {
     CommandLine cl;
     std::string error;
-    ASSERT_TRUE(Parse({"--headless", "--seed", "7", "--data-dir", "/tmp/d", "--fps", "60", "--race", "TimeAttack", "Highway",
+    ASSERT_TRUE(Parse({"--seed", "7", "--data-dir", "/tmp/d", "--fps", "60", "--race", "TimeAttack", "Highway",
                        "--autopilot", "--seconds", "12.5", "--script", "s.txt", "--report", "-", "--trace", "t.csv",
                        "--screenshot", "a.png", "--log-level", "warning"},
                       cl, error))
         << error;
-    EXPECT_TRUE(cl.headless);
+    EXPECT_FALSE(cl.headless);
     EXPECT_EQ(cl.seed, 7u);
     EXPECT_EQ(cl.dataDir, "/tmp/d");
     EXPECT_EQ(cl.fps, 60);
@@ -38,6 +38,10 @@ TEST(CommandLineTest, AcceptsTheWholeLine) {
     EXPECT_EQ(cl.traceFile, "t.csv");
     EXPECT_EQ(cl.screenshotFile, "a.png");
     EXPECT_EQ(cl.logLevel, Engine::LogLevel::Warning);
+
+    CommandLine headless;
+    ASSERT_TRUE(Parse({"--headless", "--report", "-"}, headless, error)) << error;
+    EXPECT_TRUE(headless.headless);
 }
 
 TEST(CommandLineTest, RejectsWhatIsMalformed) {
@@ -57,6 +61,8 @@ TEST(CommandLineTest, RejectsWhatIsMalformed) {
         {{"--report", ""}, "--report needs a non-empty value"},
         {{"--log-level", "loud"}, "--log-level: 'loud' is not one of message, warning, error, none"},
         {{"headless"}, "unknown option 'headless'"},
+        {{"--headless", "--seconds", "3", "--screenshot", "a.png"}, "--screenshot needs a window and cannot work with --headless"},
+        {{"--screenshot", "a.png"}, "--screenshot needs --seconds to say when to take it"},
     };
     for (const auto& c : cases) {
         CommandLine cl;

@@ -42,6 +42,13 @@ TEST_F(ScriptTest, ParseErrorsNameTheLine) {
     }
 }
 
+TEST_F(ScriptTest, AByteOrderMarkBeforeTheFirstCommandIsSkipped) {
+    Script s;
+    std::string error;
+    ASSERT_TRUE(s.Parse("\xEF\xBB\xBFwait 1\nkey space\n", error)) << error;
+    EXPECT_FALSE(s.Finished());
+}
+
 TEST_F(ScriptTest, ClicksWaitsHoldsAndChecksText) {
     Runtime::SetInputHook(Input::BeginFrame);
     GameObject* canvas = GameObject::Create("Canvas");

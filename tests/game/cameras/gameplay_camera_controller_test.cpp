@@ -189,7 +189,46 @@ TEST_F(GameplayCameraControllerTest, AfterACrashTheViewDriftsOnAndTheContainerSt
     Engine::Vector3 drifted = vcam->transform()->position();
     EXPECT_NEAR(drifted.z - view.z, 15.0f * static_cast<float>(kFrame) * lastSpeed * 0.7f, 1e-2f);
     EXPECT_FLOAT_EQ(drifted.x, view.x);
-    EXPECT_NEAR(Engine::Vector3::Distance(Engine::Camera::main()->transform()->position(), drifted), 0.0f, 0.5f);
+    // The container's swing stays where the crash left it, on top of the drift.
+    EXPECT_NEAR(Engine::Vector3::Distance(Engine::Camera::main()->transform()->position(), drifted + vcam->rigOffset),
+                0.0f, 0.5f);
+}
+
+// What the player sees is the main camera: the container's inertia swing has to reach it.
+TEST_F(GameplayCameraControllerTest, BrakingSwingsTheRenderedCameraTowardsTheCar) {
+    LoadRace();
+    RunUntilPlaying();
+    DriveFor(60);
+    auto gap = [&] { return Engine::Camera::main()->transform()->position().z - car->transform()->position().z; };
+    car->Accelerate(false);
+    Frames(30);
+    const float coasting = gap();
+    car->SetBrakingPower(20.0f);
+    car->Brake(true);
+    Frames(8);
+    const float braking = gap();
+    EXPECT_GT(rig->CurrentInertia(), 0.3f);
+    EXPECT_GT(braking - coasting, 0.3f) << "the camera swings forward while the car slows";
+    Engine::Transform* container = rig->transform()->parent();
+    Engine::Vector3 front = car->transform()->position() + car->transform()->forward() * car->Stats()->distanceToFrontWheels;
+    EXPECT_NEAR(Engine::Vector3::Distance(vcam->rigOffset, container->position() - (front + rig->angleVector * rig->baseDistance)),
+                0.0f, 1e-4f);
+}
+
+TEST_F(GameplayCameraControllerTest, PerfectShiftPushesTheRenderedCameraDownAndBack) {
+    UserData::SetAutoChangeGears(false);
+    LoadRace();
+    Frames(10);
+    ASSERT_EQ(car->CarState(), CarState::Cinematic) << "a standing car: nothing else moves the view";
+    const Engine::Vector3 before = Engine::Camera::main()->transform()->position();
+    effects->OnGearUp(1, 0.5f, 0.5f);
+    Frames(6);
+    const Engine::Vector3 pushed = Engine::Camera::main()->transform()->position();
+    EXPECT_LT(pushed.y - before.y, -0.1f);
+    EXPECT_LT(pushed.z - before.z, -0.1f);
+    Frames(60);
+    EXPECT_NEAR(Engine::Vector3::Distance(Engine::Camera::main()->transform()->position(), before), 0.0f, 0.02f)
+        << "the push wears off";
 }
 
 TEST_F(GameplayCameraControllerTest, RespawnTurnsTheVirtualCameraBackOnTheCar) {

@@ -38,13 +38,13 @@ protected:
 
     struct Snapshot {
         float fov, amplitude, frequency, boost, pushDown, pushBack;
-        Vector3 local;
+        Vector3 local, push;
         bool operator==(const Snapshot&) const = default;
     };
     Snapshot Take() const {
         return {vcam->lens.fieldOfView,          vcam->noise.amplitudeGain,     vcam->noise.frequencyGain,
                 effects->WarpBoostAmount(),      effects->PushDownEffectAmount(), effects->PushBackEffectAmount(),
-                vcam->transform()->localPosition()};
+                vcam->transform()->localPosition(), vcam->effectOffset};
     }
 
     Engine::ImpulseSource* source = nullptr;
@@ -137,16 +137,24 @@ TEST_F(ScreenCameraEffectsTest, BoostAddsToTheLensAndDecaysAtThreeAndAHalfPerSec
     EXPECT_EQ(effects->WarpBoostAmount(), 0.0f);
 }
 
-TEST_F(ScreenCameraEffectsTest, PerfectUpshiftPushesTheCameraBackFromItsFollowOffset) {
+TEST_F(ScreenCameraEffectsTest, PerfectUpshiftPushesTheCameraDownAndBackUntilItWearsOff) {
     effects->OnGearUp(1, 0.5f, 0.5f);
     Frames(1);
-    Vector3 offset = vcam->body.followOffset;
-    Vector3 expected = Vector3::Lerp(offset, {offset.x, offset.y, -0.5f}, 5.0f * kDt);
-    EXPECT_NEAR(Vector3::Distance(vcam->transform()->localPosition(), expected), 0.0f, 1e-5f);
+    // The push eases in at 5 x frame time of the way, in the camera's effect offset the follow leaves alone.
+    EXPECT_NEAR(Vector3::Distance(vcam->effectOffset, {0.0f, -0.5f * 5.0f * kDt, -0.5f * 5.0f * kDt}), 0.0f, 1e-5f);
     EXPECT_NEAR(effects->PushBackEffectAmount(), 0.5f - kDt, 1e-6f);
     EXPECT_NEAR(effects->PushDownEffectAmount(), 0.5f - kDt, 1e-6f);
+    Frames(5);
+    const Vector3 deepest = vcam->effectOffset;
+    EXPECT_LT(deepest.y, -0.1f);
+    EXPECT_LT(deepest.z, -0.1f);
+    vcam->UpdateCameraState(Vector3::up(), 0.0f);
+    EXPECT_NEAR(Vector3::Distance(vcam->State().rawPosition, vcam->transform()->position() + deepest), 0.0f, 1e-4f)
+        << "the car heads along +z, so the binding frame is the world's";
     Frames(30);
     EXPECT_LE(effects->PushBackEffectAmount(), 0.0f);
+    Frames(30);
+    EXPECT_NEAR(vcam->effectOffset.Magnitude(), 0.0f, 1e-2f);
 }
 
 TEST_F(ScreenCameraEffectsTest, DeadCarFreezesEveryEffect) {

@@ -217,5 +217,26 @@ TEST_F(GameplayControllerTest, CrashInFreeRoamingRespawnsAtTheCameraAndCountsDow
     EXPECT_EQ(Race()->CurrentGameState(), GameState::Playing);
 }
 
+TEST_F(GameplayControllerTest, RespawnFarDownTheRoadClearsTheTrafficBehindTheRespawnPoint) {
+    CarController* car = StartRace(GameMode::FreeRoaming);
+    RunToPlaying();
+    Seconds(1.0);
+    // Far from the start, and short of where the floating origin would move the world.
+    car->transform()->SetPosition({1.8f, 0.0f, 1500.0f});
+    Frames(2);
+
+    car->OnCrash.Raise();
+    Seconds(1.0);
+    const Engine::Vector3 camera = GameplayCameraController::Instance()->VirtualCamera()->transform()->position();
+    AICar* behind = PlaceTraffic({camera.x, 0.0f, camera.z - 30.0f});
+    AICar* otherLane = PlaceTraffic({camera.x + 3.6f, 0.0f, camera.z - 30.0f});
+    Seconds(1.02);
+    ASSERT_EQ(Race()->RespawnCount(), 1);
+
+    EXPECT_GT(car->transform()->position().z, 1490.0f);
+    EXPECT_FALSE(behind->gameObject()->activeSelf()) << "it would run into the car coming back";
+    EXPECT_TRUE(otherLane->gameObject()->activeSelf());
+}
+
 }  // namespace
 }  // namespace Korvane

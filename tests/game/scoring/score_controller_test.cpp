@@ -144,6 +144,14 @@ TEST_F(ScoreControllerTest, RecordIsReplacedOnlyByAHigherScore) {
     }
 }
 
+TEST_F(ScoreControllerTest, TheSaveThatPaysTheRaceAlsoStoresItsNewRecord) {
+    ScoreController* score = Start(GameMode::TimeAttack);
+    score->AddScore(9850.0f);
+    score->OnGameOver();
+    // Nothing saves after the payout: the settings store must hold the record already.
+    EXPECT_EQ(Engine::Settings().GetInt(SettingsKeys::kTimeAttackRecord, -1), 9850);
+}
+
 TEST_F(ScoreControllerTest, TrickPointsCarryTheRoadBonusWhenAsked) {
     struct Case {
         RoadType road;

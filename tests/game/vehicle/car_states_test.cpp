@@ -106,9 +106,7 @@ TEST_P(StartJudgementTest, RevsAtTheMomentOfTheStart) {
         EXPECT_EQ(labels->Labels().back().position, Engine::Vector3(-0.35f, 0.0f, 0.0f));
     }
     EXPECT_EQ(effects->IsShakingInProcess(), !c.perfect);
-    // The boost's first drive value, at once: full throttle for a perfect start, 0.3 otherwise. The state is
-    // stored after its entry actions, so this first value still uses the start line's figure of 14.
-    EXPECT_NEAR(car->AccelerationStep(), 14.0f * 0.02f * (c.perfect ? 1.0f : 0.3f), 1e-5f);
+    // The boost drives the physics steps: full throttle for a perfect start, 0.3 otherwise, pedal or not.
     EXPECT_TRUE(car->IsSpeedBoostRunning());
     Frames(1);
     EXPECT_NEAR(car->AccelerationStep(), 15.0f * 0.02f * (c.perfect ? 1.0f : 0.3f), 1e-2f);
@@ -125,6 +123,27 @@ TEST_P(StartJudgementTest, RevsAtTheMomentOfTheStart) {
 INSTANTIATE_TEST_SUITE_P(Revs, StartJudgementTest,
                          ::testing::Values(StartCase{0.4f, false, false}, StartCase{0.45f, true, false},
                                            StartCase{0.52f, false, false}, StartCase{0.6f, false, true}));
+
+// The same perfect start at 20, 30 and 60 frames per second: one second of boost is the same push.
+TEST_F(CarStatesTest, StartBoostGivesTheSameSpeedAtEveryFrameRate) {
+    std::vector<float> speeds;
+    for (double fps : {20.0, 30.0, 60.0}) {
+        TearDown();
+        SetUp();
+        CarController* car = MakeCar();
+        car->SetCarState(CarState::Cinematic);
+        Frames(1);
+        car->SetCurrentRevs(0.45f);
+        car->SetCarState(CarState::Racing);
+        for (int i = 0; i < static_cast<int>(1.2 * fps); ++i) Engine::Runtime::Step(1.0 / fps);
+        ASSERT_FALSE(car->IsSpeedBoostRunning()) << fps;
+        speeds.push_back(car->CurrentSpeed());
+    }
+    // 50 steps of full throttle at 15 m/s per second, less the drag: about 54 km/h with the plain curves.
+    EXPECT_GT(speeds[0], 40.0f);
+    EXPECT_NEAR(speeds[1], speeds[0], 0.01f);
+    EXPECT_NEAR(speeds[2], speeds[0], 0.01f);
+}
 
 struct CrashCase {
     float impulse;
@@ -240,7 +259,7 @@ TEST_F(CarStatesTest, ResetForAReplayClearsTheRun) {
     EXPECT_TRUE(car->GetComponent<CarAudio>()->SoundEnabled());
 }
 
-TEST_F(CarStatesTest, ZeroToHundredIsTimedFromTheThrottleAtRest) {
+TEST_F(CarStatesTest, ZeroToHundredIsTimedFromTheFirstStepThatMovesTheCar) {
     UserData::SetAutoChangeGears(true);
     CarController* car = MakeCar({.acceleration = 40.0f});
     StartRacing(car);
@@ -248,9 +267,13 @@ TEST_F(CarStatesTest, ZeroToHundredIsTimedFromTheThrottleAtRest) {
     SetSpeed(car, 0.0f);
     Frames(3);
     car->Accelerate(true);
-    const float start = car->ZeroToSixtyStart();
-    EXPECT_EQ(start, Engine::Time::time());
-    for (int i = 0; i < 1000 && car->CurrentSpeed() < 100.0f; ++i) Frames(1);
+    const float pressed = Engine::Time::time();
+    Frames(1);
+    // From the start of the step that set the car rolling again.
+    EXPECT_FLOAT_EQ(car->ZeroToSixtyStart(), pressed);
+    int steps = 1;
+    for (; steps < 1000 && car->LastZeroTo100Seconds() < 0.0f; ++steps) Frames(1);
+    EXPECT_NEAR(car->LastZeroTo100Seconds(), static_cast<float>(steps) * 0.02f, 1e-4f);
 
     ASSERT_GT(car->LastZeroTo100Seconds(), 0.0f);
     EXPECT_EQ(car->ZeroToSixtyStart(), -1.0f);
@@ -286,6 +309,90 @@ TEST_F(CarStatesTest, TheCarsMomentsReachTheInterfaceTheCameraAndTheSound) {
     Frames(1);
     EXPECT_FALSE(canvasRef) << "a reset car drops its name tag";
     EXPECT_FALSE(cameraRef) << "and leaves the race camera behind";
+}
+
+// Revving through the countdown, as every perfect start does: the run starts when the race lets the car go.
+TEST_F(CarStatesTest, ZeroToHundredIgnoresTheRevvingAtTheStartLine) {
+    UserData::SetAutoChangeGears(true);
+    CarController* car = MakeCar({.acceleration = 40.0f});
+    car->SetCarState(CarState::Cinematic);
+    car->Accelerate(true);
+    Seconds(3.0);
+    car->SetCarState(CarState::Racing);
+    const float released = Engine::Time::time();
+    for (int i = 0; i < 1000 && car->LastZeroTo100Seconds() < 0.0f; ++i) Frames(1);
+    ASSERT_GT(car->LastZeroTo100Seconds(), 0.0f);
+    EXPECT_NEAR(car->LastZeroTo100Seconds(), Engine::Time::time() - released, 1e-4f);
+}
+
+TEST_F(CarStatesTest, WithoutControlTheCarHasNoThrottle) {
+    struct Case {
+        const char* name;
+        bool boosting;
+    };
+    for (const Case c : {Case{"pedal held into a crash", false}, Case{"crash during the start boost", true}}) {
+        TearDown();
+        SetUp();
+        CarController* car = MakeCar();
+        StartRacing(car);
+        if (!c.boosting) PastStartBoost();
+        car->Accelerate(true);
+        Frames(2);
+        Engine::Collision contact;
+        contact.impulse = {0.0f, 0.0f, -5.0f};
+        car->OnCollisionEnter(contact);
+        Frames(1);
+        ASSERT_TRUE(car->IsDead()) << c.name;
+        float previous = car->CurrentSpeed();
+        for (int i = 0; i < 100; ++i) {
+            Frames(1);
+            EXPECT_LE(car->CurrentSpeed(), previous) << c.name << " step " << i;
+            previous = car->CurrentSpeed();
+        }
+        EXPECT_EQ(car->CurrentSpeed(), 0.0f) << c.name;
+
+        // The respawn blink: 30 km/h, then drag and brake only until control comes back.
+        car->SetIsDead(false);
+        car->Blink();
+        previous = car->CurrentSpeed();
+        for (int i = 0; i < 80; ++i) {
+            Frames(1);
+            EXPECT_LE(car->CurrentSpeed(), previous) << c.name << " blink step " << i;
+            previous = car->CurrentSpeed();
+        }
+        Seconds(0.3);
+        ASSERT_TRUE(car->IsAllowToControll());
+        car->Accelerate(true);
+        Seconds(0.5);
+        EXPECT_GT(car->CurrentSpeed(), previous) << c.name << ": the pedal works again";
+    }
+}
+
+TEST_F(CarStatesTest, AWreckOrABlinkingCarIsNotWreckedAgain) {
+    CarController* car = MakeCar();
+    StartRacing(car);
+    PastStartBoost();
+    int crashes = 0;
+    car->OnCrash.Subscribe([&] { ++crashes; });
+    Engine::Collision contact;
+    contact.impulse = {0.0f, 0.0f, -5.0f};
+    car->OnCollisionEnter(contact);
+    Frames(1);
+    car->OnCollisionEnter(contact);
+    Frames(1);
+    EXPECT_EQ(crashes, 1) << "hit again while wrecked";
+
+    car->SetIsDead(false);
+    car->Blink();
+    car->OnCollisionEnter(contact);
+    Frames(1);
+    EXPECT_EQ(crashes, 1) << "hit while blinking";
+    EXPECT_FALSE(car->IsDead());
+
+    Seconds(2.0);
+    car->OnCollisionEnter(contact);
+    Frames(1);
+    EXPECT_EQ(crashes, 2) << "after the blink a hard contact wrecks the car again";
 }
 
 TEST_F(CarStatesTest, GameOverFromTheCarSilencesIt) {
