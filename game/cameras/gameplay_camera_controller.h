@@ -3,7 +3,6 @@
 // after a crash, and runs the "4" "3" "2" "1" countdown that starts every race and every respawn.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "engine/camera/camera.h"

@@ -3,8 +3,6 @@
 // and a strong shake held for a while on request. A dead car freezes all of it.
 #pragma once
 
-#include <optional>
-
 #include "engine/camera/camera.h"
 #include "engine/core/component.h"
 #include "engine/core/coroutine.h"

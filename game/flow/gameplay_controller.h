@@ -3,8 +3,6 @@
 // The current controller publishes its state in RaceState and answers the requests raised there.
 #pragma once
 
-#include <optional>
-
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"

@@ -1,5 +1,4 @@
-// The car's skid effects and the 0-100 km/h message.
-#include "engine/core/format.h"
+// The car's skid effects and its 0-100 km/h timing.
 #include "engine/core/time.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/tyre_smoke.h"
