@@ -60,10 +60,10 @@ AICar::AICar() { RegisterInvokable("Stop", &AICar::Stop); }
 void AICar::Awake() {
     stats = GetComponent<CarStats>();
     TurnSignalsOff();
-    originalSpeed = Engine::Random::Global().Range(kMinCruise, kMaxCruise);
-    if (CarController* player = PlayerCar(); player && player->CurrentSpeed() >= kFastPlayerKmh) originalSpeed *= 2.0f;
-    acceleration = defaultAcceleration;
-    targetSpeed = originalSpeed * speedMultiplier;
+    live.originalSpeed = Engine::Random::Global().Range(kMinCruise, kMaxCruise);
+    if (CarController* player = PlayerCar(); player && player->CurrentSpeed() >= kFastPlayerKmh) live.originalSpeed *= 2.0f;
+    live.acceleration = defaultAcceleration;
+    live.targetSpeed = live.originalSpeed * live.speedMultiplier;
 }
 
 void AICar::Start() {
@@ -73,19 +73,19 @@ void AICar::Start() {
 
 void AICar::Initialize(int currentLane, bool onOppositeLane, RoadSegment* startSegment, float minAutoChangeLaneDelay,
                        float maxAutoChangeLaneDelay, float speedFactor) {
-    speedMultiplier = speedFactor;
-    minLaneAutoChangeDelay = minAutoChangeLaneDelay;
-    maxLaneAutoChangeDelay = maxAutoChangeLaneDelay;
-    if (gameObject()->activeInHierarchy()) autoLaneChangeRoutine.id = StartCoroutine(AutoLaneChange());
-    isDead = false;
+    live.speedMultiplier = speedFactor;
+    live.minLaneAutoChangeDelay = minAutoChangeLaneDelay;
+    live.maxLaneAutoChangeDelay = maxAutoChangeLaneDelay;
+    if (gameObject()->activeInHierarchy()) live.autoLaneChangeRoutine = StartCoroutine(AutoLaneChange());
+    live.isDead = false;
     AddBody();
     if (!collider) collider = GetComponentInChildren<Engine::Collider>(true);
     CurrentLaneNumber = currentLane;
     OnOppositeLane = onOppositeLane;
     SetCurrentSegment(startSegment);
-    lifetime = 0.0f;
-    acceleration = defaultAcceleration;
-    targetSpeed = originalSpeed * speedMultiplier;
+    live.lifetime = 0.0f;
+    live.acceleration = defaultAcceleration;
+    live.targetSpeed = live.originalSpeed * live.speedMultiplier;
     FindTurnSignals();
     TurnSignalsOff();
 }
@@ -105,15 +105,15 @@ void AICar::FindTurnSignals() {
 }
 
 void AICar::SetCurrentSegment(RoadSegment* segment) {
-    const bool changed = segment && segment != currentSegment.Get();
-    currentSegment = segment;
+    const bool changed = segment && segment != live.currentSegment.Get();
+    live.currentSegment = segment;
     if (changed) ApplyLaneDrop();
 }
 
 // Where the segment ends in the car's direction of travel the lane count may shrink: a car on a lane that
 // ends there moves to the outermost lane that goes on.
 void AICar::ApplyLaneDrop() {
-    RoadSegment* segment = currentSegment.Get();
+    RoadSegment* segment = live.currentSegment.Get();
     RoadSegment* neighbour = OnOppositeLane ? segment->PreviousSegment() : segment->NextSegment();
     if (!neighbour) return;
     const int lanes = OnOppositeLane ? SocketDigit(neighbour->StartSocket(), 1) : SocketDigit(neighbour->EndSocket(), 0);
@@ -123,7 +123,7 @@ void AICar::ApplyLaneDrop() {
 }
 
 void AICar::ChangeLane(int targetLane) {
-    RoadSegment* segment = currentSegment.Get();
+    RoadSegment* segment = live.currentSegment.Get();
     if (!segment || segment->Lanes.empty() || targetLane < 0) return;
     const size_t index = std::min(static_cast<size_t>(targetLane), segment->Lanes.size() - 1);
     ChangeLane(&segment->Lanes[index]);
@@ -131,13 +131,10 @@ void AICar::ChangeLane(int targetLane) {
 
 void AICar::ChangeLane(const IRoadLane* lane) {
     if (!lane) return;
-    currentLane = lane;
-    currentRoutine.id = StartCoroutine(LaneChangeMovement(lane->Offset().x * StaticData::laneSize));
-    CurrentLaneNumber = 0;
-    if (RoadSegment* segment = currentSegment.Get()) {
-        for (size_t i = 0; i < segment->Lanes.size(); ++i)
-            if (&segment->Lanes[i] == lane) CurrentLaneNumber = static_cast<int>(i);
-    }
+    // A lane from outside the current segment is still driven to, but it is no lane of the car's road.
+    live.currentLane = RoadLaneRef(live.currentSegment.Get(), lane);
+    live.currentRoutine = StartCoroutine(LaneChangeMovement(lane->Offset().x * StaticData::laneSize));
+    CurrentLaneNumber = live.currentLane ? static_cast<int>(live.currentLane.Index()) : 0;
 }
 
 void AICar::Stop() {
@@ -153,47 +150,47 @@ void AICar::Update() {
             Destroy();
             return;
         }
-        if (isDead && lifetime > kDeadGraceSeconds && (z < playerZ - kDeadBehindDespawn || distanceToPlayer > kDeadFarDespawn)) {
+        if (live.isDead && live.lifetime > kDeadGraceSeconds && (z < playerZ - kDeadBehindDespawn || live.distanceToPlayer > kDeadFarDespawn)) {
             Destroy();
             return;
         }
     }
     const float dt = Engine::Time::deltaTime();
-    lifetime += dt;
-    speed = Engine::Mathf::Lerp(speed, targetSpeed, dt * acceleration);
-    if (Engine::Rigidbody* body = Body.Get()) body->SetVelocity(transform()->forward() * speed);
+    live.lifetime += dt;
+    live.speed = Engine::Mathf::Lerp(live.speed, live.targetSpeed, dt * live.acceleration);
+    if (Engine::Rigidbody* body = Body.Get()) body->SetVelocity(transform()->forward() * live.speed);
 }
 
 void AICar::OnCollisionEnter(const Engine::Collision& collision) {
     AICar* other = collision.gameObject ? collision.gameObject->GetComponent<AICar>() : nullptr;
     Stop();
     Invoke("Stop", kSecondStopDelay);
-    currentAngle = 0.0f;
+    live.currentAngle = 0.0f;
     StopRoutines();
-    if (!other || isDead) return;
-    if (collision.gameObject->GetComponent<CarController>()) isDead = true;
-    if (lifetime <= kPlacedIntoAnotherSeconds) Destroy();
+    if (!other || live.isDead) return;
+    if (collision.gameObject->GetComponent<CarController>()) live.isDead = true;
+    if (live.lifetime <= kPlacedIntoAnotherSeconds) Destroy();
 }
 
 void AICar::Destroy() {
     if (auto* spawner = AICarsController::Instance()) spawner->Remove(this);
-    currentRoutine.id = 0;
+    live.currentRoutine = 0;
     Stop();
-    currentAngle = 0.0f;
+    live.currentAngle = 0.0f;
     StopRoutines();
     gameObject()->SetActive(false);
-    isDead = false;
-    lifetime = 0.0f;
+    live.isDead = false;
+    live.lifetime = 0.0f;
 }
 
 void AICar::OnDisable() {
     // Deactivation stops every routine; their handles must not outlive them.
-    leftBlinkRoutine.id = rightBlinkRoutine.id = autoLaneChangeRoutine.id = 0;
+    live.leftBlinkRoutine = live.rightBlinkRoutine = live.autoLaneChangeRoutine = 0;
 }
 
 void AICar::StopRoutines() {
     StopAllCoroutines();
-    leftBlinkRoutine.id = rightBlinkRoutine.id = autoLaneChangeRoutine.id = 0;
+    live.leftBlinkRoutine = live.rightBlinkRoutine = live.autoLaneChangeRoutine = 0;
 }
 
 }  // namespace Korvane

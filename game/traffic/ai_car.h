@@ -9,7 +9,9 @@
 #include "engine/core/component.h"
 #include "engine/core/coroutine.h"
 #include "engine/core/object.h"
+#include "engine/core/reset_on_copy.h"
 #include "engine/physics/collision.h"
+#include "game/world/road_lane_ref.h"
 
 namespace Engine {
 class Collider;
@@ -21,8 +23,6 @@ class Transform;
 namespace Korvane {
 
 class CarStats;
-class IRoadLane;
-class RoadSegment;
 
 class AICar final : public Engine::Behaviour {
     ENGINE_COMPONENT(AICar)
@@ -41,6 +41,7 @@ public:
 
     static constexpr int kTrafficLayer = 9;
     static constexpr float defaultAcceleration = 2.0f;
+    static constexpr int kSweepBufferSize = 8;
 
     // At load (inactive, once) and at every placement.
     void Initialize(int currentLane, bool onOppositeLane, RoadSegment* startSegment,
@@ -53,23 +54,24 @@ public:
     void Stop();
 
     CarStats* Stats() const { return stats.Get(); }
-    RoadSegment* CurrentSegment() const { return currentSegment.Get(); }
-    const IRoadLane* CurrentLane() const { return currentLane; }
-    float Speed() const { return speed; }
-    float TargetSpeed() const { return targetSpeed; }
-    float Acceleration() const { return acceleration; }
-    float OriginalSpeed() const { return originalSpeed; }
-    bool IsWaitingForForwardCar() const { return isWaitingForForwardCar; }
-    Engine::Transform* WaitTransform() const { return waitTransform.Get(); }
-    AICar* WaitingAiCar() const { return waitingAiCar.Get(); }
-    float DistanceToWaitingCar() const { return distanceToWaitingCar; }
-    float DistanceToPlayer() const { return distanceToPlayer; }
-    float Lifetime() const { return lifetime; }
-    bool IsDead() const { return isDead; }
+    RoadSegment* CurrentSegment() const { return live.currentSegment.Get(); }
+    // Empty until the first lane change of a placement's car, and once that lane's segment is gone.
+    const IRoadLane* CurrentLane() const { return live.currentLane.Get(); }
+    float Speed() const { return live.speed; }
+    float TargetSpeed() const { return live.targetSpeed; }
+    float Acceleration() const { return live.acceleration; }
+    float OriginalSpeed() const { return live.originalSpeed; }
+    bool IsWaitingForForwardCar() const { return live.isWaitingForForwardCar; }
+    Engine::Transform* WaitTransform() const { return live.waitTransform.Get(); }
+    AICar* WaitingAiCar() const { return live.waitingAiCar.Get(); }
+    float DistanceToWaitingCar() const { return live.distanceToWaitingCar; }
+    float DistanceToPlayer() const { return live.distanceToPlayer; }
+    float Lifetime() const { return live.lifetime; }
+    bool IsDead() const { return live.isDead; }
     // Seconds of lane-change movement over the object's whole existence.
-    float ElapsedTime() const { return elapsedTime; }
-    bool HasLaneChangeRoutine() const { return currentRoutine.id != 0; }
-    bool IsBlinking() const { return leftBlinkRoutine.id != 0 || rightBlinkRoutine.id != 0; }
+    float ElapsedTime() const { return live.elapsedTime; }
+    bool HasLaneChangeRoutine() const { return live.currentRoutine != 0; }
+    bool IsBlinking() const { return live.leftBlinkRoutine != 0 || live.rightBlinkRoutine != 0; }
     const std::vector<Engine::Ref<Engine::GameObject>>& LeftTurnSignals() const { return leftTurnSignals; }
     const std::vector<Engine::Ref<Engine::GameObject>>& RightTurnSignals() const { return rightTurnSignals; }
 
@@ -81,15 +83,37 @@ public:
     void OnCollisionEnter(const Engine::Collision& collision) override;
 
 private:
-    // A running routine; a copy of the car starts with none running.
-    struct RoutineHandle {
-        int id = 0;
-        RoutineHandle() = default;
-        RoutineHandle(const RoutineHandle&) {}
-        RoutineHandle& operator=(const RoutineHandle& other) {
-            id = other.id;
-            return *this;
-        }
+    // What one placement of the car has made of it. A pool copy starts from these values, not from the
+    // copied car's: a new car at `speed` 10, with no lane, no lane-change time and following nothing.
+    struct LiveState {
+        Engine::Ref<RoadSegment> currentSegment;
+        RoadLaneRef currentLane;
+        int leftBlinkRoutine = 0;
+        int rightBlinkRoutine = 0;
+        int autoLaneChangeRoutine = 0;
+        int currentRoutine = 0;
+
+        float speed = 10.0f;
+        float targetSpeed = 0.0f;
+        float acceleration = defaultAcceleration;
+        float originalSpeed = 0.0f;
+        float speedMultiplier = 1.0f;
+        float minLaneAutoChangeDelay = 8.0f;
+        float maxLaneAutoChangeDelay = 25.0f;
+
+        bool isWaitingForForwardCar = false;
+        Engine::Ref<Engine::Transform> waitTransform;
+        Engine::Ref<AICar> waitingAiCar;
+        float distanceToWaitingCar = 0.0f;
+        float ratioDistance = 0.0f;
+
+        float distanceToPlayer = 0.0f;
+        float lifetime = 0.0f;
+        bool isDead = false;
+        float elapsedTime = 0.0f;
+        float currentAngle = 0.0f;
+
+        std::array<Engine::RaycastHit, kSweepBufferSize> castResults{};
     };
 
     void SetCurrentSegment(RoadSegment* segment);
@@ -111,40 +135,13 @@ private:
     void TurnSignalsOff();
     bool IsLaneClear(float laneX) const;
 
+    // The car's own parts, found once; a copy's point at its own parts.
     Engine::Ref<CarStats> stats;
     Engine::Ref<Engine::Collider> collider;
-    Engine::Ref<RoadSegment> currentSegment;
-    // Points into the current segment's lane array; only compared once that segment is gone.
-    const IRoadLane* currentLane = nullptr;
     std::vector<Engine::Ref<Engine::GameObject>> leftTurnSignals;
     std::vector<Engine::Ref<Engine::GameObject>> rightTurnSignals;
-    RoutineHandle leftBlinkRoutine;
-    RoutineHandle rightBlinkRoutine;
-    RoutineHandle autoLaneChangeRoutine;
-    RoutineHandle currentRoutine;
 
-    float speed = 10.0f;
-    float targetSpeed = 0.0f;
-    float acceleration = defaultAcceleration;
-    float originalSpeed = 0.0f;
-    float speedMultiplier = 1.0f;
-    float minLaneAutoChangeDelay = 8.0f;
-    float maxLaneAutoChangeDelay = 25.0f;
-
-    bool isWaitingForForwardCar = false;
-    Engine::Ref<Engine::Transform> waitTransform;
-    Engine::Ref<AICar> waitingAiCar;
-    float distanceToWaitingCar = 0.0f;
-    float ratioDistance = 0.0f;
-
-    float distanceToPlayer = 0.0f;
-    float lifetime = 0.0f;
-    bool isDead = false;
-    float elapsedTime = 0.0f;
-    float currentAngle = 0.0f;
-
-    static constexpr int kSweepBufferSize = 8;
-    std::array<Engine::RaycastHit, kSweepBufferSize> castResults{};
+    Engine::ResetOnCopy<LiveState> live;
 };
 
 }  // namespace Korvane
