@@ -23,7 +23,7 @@ public:
     static RaceRecorder* Instance() { return instance.Get(); }
 
     // Opens the trace file (one CSV row per physics step while the car races or waits at the start).
-    bool OpenTrace(const std::string& path, std::string& error);
+    [[nodiscard]] bool OpenTrace(const std::string& path, std::string& error);
 
     bool GameOverReached() const { return gameOverReached; }
     bool PerfectStart() const { return perfectStart; }
