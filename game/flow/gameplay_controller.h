@@ -7,17 +7,27 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
+#include "engine/core/reset_on_copy.h"
 #include "game/shared/game_types.h"
 
 namespace Korvane {
 
 class CarController;
 
-class GameplayController final : public Engine::Behaviour {
+// Run-time state of GameplayController; a copy starts afresh.
+struct GameplayControllerState {
+    GameState gameState = GameState::Initializing;
+    Engine::Ref<CarController> currentCar;
+    std::optional<Engine::Event<>::Token> crashToken;
+    float distanceTraveled = 0.0f;
+    int crashCount = 0;
+    int respawnCount = 0;
+};
+
+class GameplayController final : public Engine::Behaviour, private Engine::ResetOnCopy<GameplayControllerState> {
     ENGINE_COMPONENT(GameplayController)
 public:
     GameplayController();
-    GameplayController(const GameplayController& other);
 
     static GameplayController* Instance() { return instance.Get(); }
     // Raised after every change made through SetGameState; Initializing itself is never broadcast.
@@ -57,13 +67,6 @@ private:
     void Initialize();
     void OnCrash();
     void ClearTrafficAhead(Engine::Vector3 cameraPosition);
-
-    GameState gameState = GameState::Initializing;
-    Engine::Ref<CarController> currentCar;
-    std::optional<Engine::Event<>::Token> crashToken;
-    float distanceTraveled = 0.0f;
-    int crashCount = 0;
-    int respawnCount = 0;
 };
 
 }  // namespace Korvane

@@ -60,10 +60,10 @@ AICar::AICar() { RegisterInvokable("Stop", &AICar::Stop); }
 void AICar::Awake() {
     stats = GetComponent<CarStats>();
     TurnSignalsOff();
-    live.originalSpeed = Engine::Random::Global().Range(kMinCruise, kMaxCruise);
-    if (CarController* player = PlayerCar(); player && player->CurrentSpeed() >= kFastPlayerKmh) live.originalSpeed *= 2.0f;
-    live.acceleration = defaultAcceleration;
-    live.targetSpeed = live.originalSpeed * live.speedMultiplier;
+    originalSpeed = Engine::Random::Global().Range(kMinCruise, kMaxCruise);
+    if (CarController* player = PlayerCar(); player && player->CurrentSpeed() >= kFastPlayerKmh) originalSpeed *= 2.0f;
+    acceleration = defaultAcceleration;
+    targetSpeed = originalSpeed * speedMultiplier;
 }
 
 void AICar::Start() {
@@ -73,19 +73,19 @@ void AICar::Start() {
 
 void AICar::Initialize(int currentLane, bool onOppositeLane, RoadSegment* startSegment, float minAutoChangeLaneDelay,
                        float maxAutoChangeLaneDelay, float speedFactor) {
-    live.speedMultiplier = speedFactor;
-    live.minLaneAutoChangeDelay = minAutoChangeLaneDelay;
-    live.maxLaneAutoChangeDelay = maxAutoChangeLaneDelay;
-    if (gameObject()->activeInHierarchy()) live.autoLaneChangeRoutine = StartCoroutine(AutoLaneChange());
-    live.isDead = false;
+    speedMultiplier = speedFactor;
+    minLaneAutoChangeDelay = minAutoChangeLaneDelay;
+    maxLaneAutoChangeDelay = maxAutoChangeLaneDelay;
+    if (gameObject()->activeInHierarchy()) autoLaneChangeRoutine = StartCoroutine(AutoLaneChange());
+    isDead = false;
     AddBody();
     if (!collider) collider = GetComponentInChildren<Engine::Collider>(true);
     CurrentLaneNumber = currentLane;
     OnOppositeLane = onOppositeLane;
     SetCurrentSegment(startSegment);
-    live.lifetime = 0.0f;
-    live.acceleration = defaultAcceleration;
-    live.targetSpeed = live.originalSpeed * live.speedMultiplier;
+    lifetime = 0.0f;
+    acceleration = defaultAcceleration;
+    targetSpeed = originalSpeed * speedMultiplier;
     FindTurnSignals();
     TurnSignalsOff();
 }
@@ -105,15 +105,15 @@ void AICar::FindTurnSignals() {
 }
 
 void AICar::SetCurrentSegment(RoadSegment* segment) {
-    const bool changed = segment && segment != live.currentSegment.Get();
-    live.currentSegment = segment;
+    const bool changed = segment && segment != currentSegment.Get();
+    currentSegment = segment;
     if (changed) ApplyLaneDrop();
 }
 
 // Where the segment ends in the car's direction of travel the lane count may shrink: a car on a lane that
 // ends there moves to the outermost lane that goes on.
 void AICar::ApplyLaneDrop() {
-    RoadSegment* segment = live.currentSegment.Get();
+    RoadSegment* segment = currentSegment.Get();
     RoadSegment* neighbour = OnOppositeLane ? segment->PreviousSegment() : segment->NextSegment();
     if (!neighbour) return;
     const int lanes = OnOppositeLane ? SocketDigit(neighbour->StartSocket(), 1) : SocketDigit(neighbour->EndSocket(), 0);
@@ -123,7 +123,7 @@ void AICar::ApplyLaneDrop() {
 }
 
 void AICar::ChangeLane(int targetLane) {
-    RoadSegment* segment = live.currentSegment.Get();
+    RoadSegment* segment = currentSegment.Get();
     if (!segment || segment->Lanes.empty() || targetLane < 0) return;
     const size_t index = std::min(static_cast<size_t>(targetLane), segment->Lanes.size() - 1);
     ChangeLane(&segment->Lanes[index]);
@@ -132,9 +132,9 @@ void AICar::ChangeLane(int targetLane) {
 void AICar::ChangeLane(const IRoadLane* lane) {
     if (!lane) return;
     // A lane from outside the current segment is still driven to, but it is no lane of the car's road.
-    live.currentLane = RoadLaneRef(live.currentSegment.Get(), lane);
-    live.currentRoutine = StartCoroutine(LaneChangeMovement(lane->Offset().x * StaticData::laneSize));
-    CurrentLaneNumber = live.currentLane ? static_cast<int>(live.currentLane.Index()) : 0;
+    currentLane = RoadLaneRef(currentSegment.Get(), lane);
+    currentRoutine = StartCoroutine(LaneChangeMovement(lane->Offset().x * StaticData::laneSize));
+    CurrentLaneNumber = currentLane ? static_cast<int>(currentLane.Index()) : 0;
 }
 
 void AICar::Stop() {
@@ -150,47 +150,47 @@ void AICar::Update() {
             Destroy();
             return;
         }
-        if (live.isDead && live.lifetime > kDeadGraceSeconds && (z < playerZ - kDeadBehindDespawn || live.distanceToPlayer > kDeadFarDespawn)) {
+        if (isDead && lifetime > kDeadGraceSeconds && (z < playerZ - kDeadBehindDespawn || distanceToPlayer > kDeadFarDespawn)) {
             Destroy();
             return;
         }
     }
     const float dt = Engine::Time::deltaTime();
-    live.lifetime += dt;
-    live.speed = Engine::Mathf::Lerp(live.speed, live.targetSpeed, dt * live.acceleration);
-    if (Engine::Rigidbody* body = Body.Get()) body->SetVelocity(transform()->forward() * live.speed);
+    lifetime += dt;
+    speed = Engine::Mathf::Lerp(speed, targetSpeed, dt * acceleration);
+    if (Engine::Rigidbody* body = Body.Get()) body->SetVelocity(transform()->forward() * speed);
 }
 
 void AICar::OnCollisionEnter(const Engine::Collision& collision) {
     AICar* other = collision.gameObject ? collision.gameObject->GetComponent<AICar>() : nullptr;
     Stop();
     Invoke("Stop", kSecondStopDelay);
-    live.currentAngle = 0.0f;
+    currentAngle = 0.0f;
     StopRoutines();
-    if (!other || live.isDead) return;
-    if (collision.gameObject->GetComponent<CarController>()) live.isDead = true;
-    if (live.lifetime <= kPlacedIntoAnotherSeconds) Destroy();
+    if (!other || isDead) return;
+    if (collision.gameObject->GetComponent<CarController>()) isDead = true;
+    if (lifetime <= kPlacedIntoAnotherSeconds) Destroy();
 }
 
 void AICar::Destroy() {
     if (auto* spawner = AICarsController::Instance()) spawner->Remove(this);
-    live.currentRoutine = 0;
+    currentRoutine = 0;
     Stop();
-    live.currentAngle = 0.0f;
+    currentAngle = 0.0f;
     StopRoutines();
     gameObject()->SetActive(false);
-    live.isDead = false;
-    live.lifetime = 0.0f;
+    isDead = false;
+    lifetime = 0.0f;
 }
 
 void AICar::OnDisable() {
     // Deactivation stops every routine; their handles must not outlive them.
-    live.leftBlinkRoutine = live.rightBlinkRoutine = live.autoLaneChangeRoutine = 0;
+    leftBlinkRoutine = rightBlinkRoutine = autoLaneChangeRoutine = 0;
 }
 
 void AICar::StopRoutines() {
     StopAllCoroutines();
-    live.leftBlinkRoutine = live.rightBlinkRoutine = live.autoLaneChangeRoutine = 0;
+    leftBlinkRoutine = rightBlinkRoutine = autoLaneChangeRoutine = 0;
 }
 
 }  // namespace Korvane

@@ -22,9 +22,48 @@ class Transform;
 
 namespace Korvane {
 
+class AICar;
 class CarStats;
 
-class AICar final : public Engine::Behaviour {
+// The standard rate factor of a traffic car's speed smoothing.
+inline constexpr float kTrafficDefaultAcceleration = 2.0f;
+
+// What one placement of the car has made of it. A pool copy starts from these values, not from the
+// copied car's: a new car at `speed` 10, with no lane, no lane-change time and following nothing.
+struct AICarState {
+    static constexpr int kSweepBufferSize = 8;
+
+    Engine::Ref<RoadSegment> currentSegment;
+    RoadLaneRef currentLane;
+    int leftBlinkRoutine = 0;
+    int rightBlinkRoutine = 0;
+    int autoLaneChangeRoutine = 0;
+    int currentRoutine = 0;
+
+    float speed = 10.0f;
+    float targetSpeed = 0.0f;
+    float acceleration = kTrafficDefaultAcceleration;
+    float originalSpeed = 0.0f;
+    float speedMultiplier = 1.0f;
+    float minLaneAutoChangeDelay = 8.0f;
+    float maxLaneAutoChangeDelay = 25.0f;
+
+    bool isWaitingForForwardCar = false;
+    Engine::Ref<Engine::Transform> waitTransform;
+    Engine::Ref<AICar> waitingAiCar;
+    float distanceToWaitingCar = 0.0f;
+    float ratioDistance = 0.0f;
+
+    float distanceToPlayer = 0.0f;
+    float lifetime = 0.0f;
+    bool isDead = false;
+    float elapsedTime = 0.0f;
+    float currentAngle = 0.0f;
+
+    std::array<Engine::RaycastHit, kSweepBufferSize> castResults{};
+};
+
+class AICar final : public Engine::Behaviour, private Engine::ResetOnCopy<AICarState> {
     ENGINE_COMPONENT(AICar)
 public:
     AICar();
@@ -40,8 +79,7 @@ public:
     int CurrentLaneNumber = 0;
 
     static constexpr int kTrafficLayer = 9;
-    static constexpr float defaultAcceleration = 2.0f;
-    static constexpr int kSweepBufferSize = 8;
+    static constexpr float defaultAcceleration = kTrafficDefaultAcceleration;
 
     // At load (inactive, once) and at every placement.
     void Initialize(int currentLane, bool onOppositeLane, RoadSegment* startSegment,
@@ -54,24 +92,24 @@ public:
     void Stop();
 
     CarStats* Stats() const { return stats.Get(); }
-    RoadSegment* CurrentSegment() const { return live.currentSegment.Get(); }
+    RoadSegment* CurrentSegment() const { return currentSegment.Get(); }
     // Empty until the first lane change of a placement's car, and once that lane's segment is gone.
-    const IRoadLane* CurrentLane() const { return live.currentLane.Get(); }
-    float Speed() const { return live.speed; }
-    float TargetSpeed() const { return live.targetSpeed; }
-    float Acceleration() const { return live.acceleration; }
-    float OriginalSpeed() const { return live.originalSpeed; }
-    bool IsWaitingForForwardCar() const { return live.isWaitingForForwardCar; }
-    Engine::Transform* WaitTransform() const { return live.waitTransform.Get(); }
-    AICar* WaitingAiCar() const { return live.waitingAiCar.Get(); }
-    float DistanceToWaitingCar() const { return live.distanceToWaitingCar; }
-    float DistanceToPlayer() const { return live.distanceToPlayer; }
-    float Lifetime() const { return live.lifetime; }
-    bool IsDead() const { return live.isDead; }
+    const IRoadLane* CurrentLane() const { return currentLane.Get(); }
+    float Speed() const { return speed; }
+    float TargetSpeed() const { return targetSpeed; }
+    float Acceleration() const { return acceleration; }
+    float OriginalSpeed() const { return originalSpeed; }
+    bool IsWaitingForForwardCar() const { return isWaitingForForwardCar; }
+    Engine::Transform* WaitTransform() const { return waitTransform.Get(); }
+    AICar* WaitingAiCar() const { return waitingAiCar.Get(); }
+    float DistanceToWaitingCar() const { return distanceToWaitingCar; }
+    float DistanceToPlayer() const { return distanceToPlayer; }
+    float Lifetime() const { return lifetime; }
+    bool IsDead() const { return isDead; }
     // Seconds of lane-change movement over the object's whole existence.
-    float ElapsedTime() const { return live.elapsedTime; }
-    bool HasLaneChangeRoutine() const { return live.currentRoutine != 0; }
-    bool IsBlinking() const { return live.leftBlinkRoutine != 0 || live.rightBlinkRoutine != 0; }
+    float ElapsedTime() const { return elapsedTime; }
+    bool HasLaneChangeRoutine() const { return currentRoutine != 0; }
+    bool IsBlinking() const { return leftBlinkRoutine != 0 || rightBlinkRoutine != 0; }
     const std::vector<Engine::Ref<Engine::GameObject>>& LeftTurnSignals() const { return leftTurnSignals; }
     const std::vector<Engine::Ref<Engine::GameObject>>& RightTurnSignals() const { return rightTurnSignals; }
 
@@ -83,38 +121,6 @@ public:
     void OnCollisionEnter(const Engine::Collision& collision) override;
 
 private:
-    // What one placement of the car has made of it. A pool copy starts from these values, not from the
-    // copied car's: a new car at `speed` 10, with no lane, no lane-change time and following nothing.
-    struct LiveState {
-        Engine::Ref<RoadSegment> currentSegment;
-        RoadLaneRef currentLane;
-        int leftBlinkRoutine = 0;
-        int rightBlinkRoutine = 0;
-        int autoLaneChangeRoutine = 0;
-        int currentRoutine = 0;
-
-        float speed = 10.0f;
-        float targetSpeed = 0.0f;
-        float acceleration = defaultAcceleration;
-        float originalSpeed = 0.0f;
-        float speedMultiplier = 1.0f;
-        float minLaneAutoChangeDelay = 8.0f;
-        float maxLaneAutoChangeDelay = 25.0f;
-
-        bool isWaitingForForwardCar = false;
-        Engine::Ref<Engine::Transform> waitTransform;
-        Engine::Ref<AICar> waitingAiCar;
-        float distanceToWaitingCar = 0.0f;
-        float ratioDistance = 0.0f;
-
-        float distanceToPlayer = 0.0f;
-        float lifetime = 0.0f;
-        bool isDead = false;
-        float elapsedTime = 0.0f;
-        float currentAngle = 0.0f;
-
-        std::array<Engine::RaycastHit, kSweepBufferSize> castResults{};
-    };
 
     void SetCurrentSegment(RoadSegment* segment);
     void ApplyLaneDrop();
@@ -140,8 +146,6 @@ private:
     Engine::Ref<Engine::Collider> collider;
     std::vector<Engine::Ref<Engine::GameObject>> leftTurnSignals;
     std::vector<Engine::Ref<Engine::GameObject>> rightTurnSignals;
-
-    Engine::ResetOnCopy<LiveState> live;
 };
 
 }  // namespace Korvane

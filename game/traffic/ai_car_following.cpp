@@ -35,8 +35,8 @@ constexpr float kHardBrakeAcceleration = 10.0f;
 void AICar::FixedUpdate() {
     auto* race = GameplayController::Instance();
     if (CarController* player = race ? race->CurrentCar() : nullptr) {
-        live.distanceToPlayer = std::fabs(transform()->position().z - player->transform()->position().z);
-        if (live.distanceToPlayer > kFarDespawn) {
+        distanceToPlayer = std::fabs(transform()->position().z - player->transform()->position().z);
+        if (distanceToPlayer > kFarDespawn) {
             Destroy();
             return;
         }
@@ -45,16 +45,16 @@ void AICar::FixedUpdate() {
     if (!body) return;
     const Engine::Vector3 velocity = body->velocity();
     // Oncoming cars have a negative velocity along z, so they take their cruising speed back on every step.
-    if (velocity.z <= kStandingVelocity && !live.isWaitingForForwardCar && !live.isDead) {
-        live.acceleration = defaultAcceleration;
-        live.targetSpeed = live.originalSpeed * live.speedMultiplier;
+    if (velocity.z <= kStandingVelocity && !isWaitingForForwardCar && !isDead) {
+        acceleration = defaultAcceleration;
+        targetSpeed = originalSpeed * speedMultiplier;
     }
     const float spin = velocity.Magnitude() * 3.6f * Engine::Time::deltaTime() * kWheelSpinFactor;
     for (const auto& wheel : Wheels)
         if (Engine::Transform* t = wheel.Get()) t->Rotate(Engine::Vector3::right(), spin, Engine::Space::Self);
 
-    if (live.isWaitingForForwardCar) Follow();
-    if (!live.isWaitingForForwardCar) LookAhead();
+    if (isWaitingForForwardCar) Follow();
+    if (!isWaitingForForwardCar) LookAhead();
 }
 
 const Engine::RaycastHit* AICar::SweepAhead(Engine::Vector3 halfExtents) {
@@ -62,56 +62,56 @@ const Engine::RaycastHit* AICar::SweepAhead(Engine::Vector3 halfExtents) {
     // A sweep ahead must not see the shapes the box starts inside (the car itself, a neighbour alongside, the
     // car right behind): the engine skips its start overlap test, and what the sweep finds at distance 0 is
     // dropped too.
-    const int hits = Engine::Physics::BoxCastNonAlloc(own->position(), halfExtents, own->forward(), live.castResults.data(),
+    const int hits = Engine::Physics::BoxCastNonAlloc(own->position(), halfExtents, own->forward(), castResults.data(),
                                                       kSweepBufferSize, own->rotation(), kSweepLength, 1 << kTrafficLayer,
                                                       Engine::QueryTriggerInteraction::Ignore, Engine::StartOverlaps::Skip);
     for (int i = 0; i < hits; ++i)
-        if (live.castResults[static_cast<size_t>(i)].distance > 0.0f) return &live.castResults[static_cast<size_t>(i)];
+        if (castResults[static_cast<size_t>(i)].distance > 0.0f) return &castResults[static_cast<size_t>(i)];
     return nullptr;
 }
 
 void AICar::Follow() {
-    Engine::Transform* target = live.waitingAiCar ? live.waitingAiCar->transform() : live.waitTransform.Get();
-    Engine::GameObject* waitObject = live.waitTransform ? live.waitTransform->gameObject() : nullptr;
+    Engine::Transform* target = waitingAiCar ? waitingAiCar->transform() : waitTransform.Get();
+    Engine::GameObject* waitObject = waitTransform ? waitTransform->gameObject() : nullptr;
     if (target && waitObject) {
         Engine::Transform* own = transform();
         const float front = stats ? stats->distanceToFrontWheels : 0.0f;
         const Engine::Vector3 frontPoint = own->position() + own->forward() * front;
         Engine::Vector3 rearPoint = target->position();
         // The followed car's rear wheels, whichever sign its data gives the distance.
-        if (AICar* ahead = live.waitingAiCar.Get(); ahead && ahead->Stats())
+        if (AICar* ahead = waitingAiCar.Get(); ahead && ahead->Stats())
             rearPoint = rearPoint - target->forward() * std::fabs(ahead->Stats()->distanceToBackWheels);
         const float d = Engine::Vector3::Distance(frontPoint, rearPoint);
-        live.distanceToWaitingCar = d;
+        distanceToWaitingCar = d;
 
         if (d < kFollowRange && std::fabs(own->position().x - target->position().x) <= kSameLaneX &&
             waitObject->activeInHierarchy()) {
             if (const Engine::RaycastHit* hit = SweepAhead(kNearerHalfExtents); hit && hit->rigidbody) {
                 Engine::Transform* hitTransform = hit->rigidbody->transform();
                 const float hitDistance = Engine::Vector3::Distance(hitTransform->position(), own->position());
-                const float waitDistance = Engine::Vector3::Distance(live.waitTransform->position(), own->position());
-                if (hitTransform != live.waitTransform.Get() && hitDistance < waitDistance) {
-                    live.waitTransform = hitTransform;
-                    live.waitingAiCar = hit->rigidbody->GetComponent<AICar>();
+                const float waitDistance = Engine::Vector3::Distance(waitTransform->position(), own->position());
+                if (hitTransform != waitTransform.Get() && hitDistance < waitDistance) {
+                    waitTransform = hitTransform;
+                    waitingAiCar = hit->rigidbody->GetComponent<AICar>();
                 }
             }
-            const bool followsTraffic = static_cast<bool>(live.waitingAiCar);
-            live.ratioDistance = Engine::Mathf::Clamp(d / kRatioRange * (followsTraffic ? 1.0f : kOtherObjectRatio), 0.0f, 1.0f);
+            const bool followsTraffic = static_cast<bool>(waitingAiCar);
+            ratioDistance = Engine::Mathf::Clamp(d / kRatioRange * (followsTraffic ? 1.0f : kOtherObjectRatio), 0.0f, 1.0f);
             float wanted = 0.0f;
             if (followsTraffic)
-                wanted = d <= kTrafficStopDistance ? 0.0f : live.ratioDistance * live.originalSpeed;
+                wanted = d <= kTrafficStopDistance ? 0.0f : ratioDistance * originalSpeed;
             else if (d > kOtherFullSpeedDistance)
-                wanted = live.originalSpeed;
+                wanted = originalSpeed;
             else if (d >= kOtherStopDistance)
-                wanted = live.originalSpeed * (live.ratioDistance > 0.5f ? live.ratioDistance : 1.0f);
-            live.targetSpeed = Engine::Mathf::Clamp(wanted, 0.0f, live.originalSpeed) * live.speedMultiplier;
-            live.acceleration = d <= kHardBrakeDistance ? kHardBrakeAcceleration : defaultAcceleration;
+                wanted = originalSpeed * (ratioDistance > 0.5f ? ratioDistance : 1.0f);
+            targetSpeed = Engine::Mathf::Clamp(wanted, 0.0f, originalSpeed) * speedMultiplier;
+            acceleration = d <= kHardBrakeDistance ? kHardBrakeAcceleration : defaultAcceleration;
             return;
         }
     }
-    live.isWaitingForForwardCar = false;
-    live.waitTransform = nullptr;
-    live.waitingAiCar = nullptr;
+    isWaitingForForwardCar = false;
+    waitTransform = nullptr;
+    waitingAiCar = nullptr;
 }
 
 void AICar::LookAhead() {
@@ -121,9 +121,9 @@ void AICar::LookAhead() {
     if (other == this) return;
     if (other && other->OnOppositeLane != OnOppositeLane) return;
     if (other && std::fabs(other->transform()->position().x - transform()->position().x) > kSameLaneX) return;
-    live.waitTransform = hit->rigidbody->transform();
-    live.waitingAiCar = other;
-    live.isWaitingForForwardCar = true;
+    waitTransform = hit->rigidbody->transform();
+    waitingAiCar = other;
+    isWaitingForForwardCar = true;
 }
 
 }  // namespace Korvane

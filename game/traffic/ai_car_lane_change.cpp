@@ -40,11 +40,11 @@ void SetAll(std::vector<Engine::Ref<Engine::GameObject>>& signals, bool on) {
 
 Engine::Coroutine AICar::AutoLaneChange() {
     for (;;) {
-        while (live.distanceToPlayer > kNearPlayer || live.distanceToWaitingCar <= kFollowingTooClose || live.currentRoutine != 0)
+        while (distanceToPlayer > kNearPlayer || distanceToWaitingCar <= kFollowingTooClose || currentRoutine != 0)
             co_await Engine::WaitForNextFrame();
-        co_await Engine::WaitForSecondsRealtime(Engine::Random::Global().Range(live.minLaneAutoChangeDelay, live.maxLaneAutoChangeDelay));
+        co_await Engine::WaitForSecondsRealtime(Engine::Random::Global().Range(minLaneAutoChangeDelay, maxLaneAutoChangeDelay));
 
-        RoadSegment* segment = live.currentSegment.Get();
+        RoadSegment* segment = currentSegment.Get();
         if (!segment || segment->Lanes.empty()) continue;
         const Engine::Vector3 own = transform()->position();
         std::vector<const RoadLane*> neighbours;
@@ -58,7 +58,7 @@ Engine::Coroutine AICar::AutoLaneChange() {
 
         std::vector<const RoadLane*> choices;
         for (const RoadLane* lane : neighbours)
-            if (!live.currentLane.Is(lane)) choices.push_back(lane);
+            if (!currentLane.Is(lane)) choices.push_back(lane);
         if (choices.empty()) continue;
         const RoadLane* lane = choices[static_cast<size_t>(Engine::Random::Global().Range(0, static_cast<int>(choices.size())))];
         if (IsLaneClear(lane->Offset().x * StaticData::laneSize)) {
@@ -84,23 +84,23 @@ Engine::Coroutine AICar::LaneChangeMovement(float targetX) {
     const bool goingRight = transform()->position().x < targetX;
     TurnSignalsOff();
     if (goingRight)
-        live.rightBlinkRoutine = StartCoroutine(Blink(&rightTurnSignals));
+        rightBlinkRoutine = StartCoroutine(Blink(&rightTurnSignals));
     else
-        live.leftBlinkRoutine = StartCoroutine(Blink(&leftTurnSignals));
+        leftBlinkRoutine = StartCoroutine(Blink(&leftTurnSignals));
     if (std::fabs(transform()->position().x - targetX) < kArrived) {
         TurnSignalsOff();
         co_return;
     }
     for (;;) {
-        live.elapsedTime += Engine::Time::deltaTime();
+        elapsedTime += Engine::Time::deltaTime();
         const float x = transform()->position().x;
         const float remaining = std::fabs(x - targetX);
-        live.acceleration = defaultAcceleration;
-        live.targetSpeed = (live.isWaitingForForwardCar && live.waitingAiCar ? live.speed : live.originalSpeed) * live.speedMultiplier;
+        acceleration = defaultAcceleration;
+        targetSpeed = (isWaitingForForwardCar && waitingAiCar ? speed : originalSpeed) * speedMultiplier;
         if (Engine::Rigidbody* body = Body.Get())
-            body->SetVelocity(transform()->forward() * (live.speed * kForwardShare) + Engine::Vector3::right() * ((targetX - x) * kSidewaysGain));
+            body->SetVelocity(transform()->forward() * (speed * kForwardShare) + Engine::Vector3::right() * ((targetX - x) * kSidewaysGain));
         co_await Engine::WaitForNextFrame();
-        if (remaining <= kCloseEnough || live.elapsedTime >= kLaneChangeBudget) {
+        if (remaining <= kCloseEnough || elapsedTime >= kLaneChangeBudget) {
             TurnSignalsOff();
             co_return;
         }
@@ -117,9 +117,9 @@ Engine::Coroutine AICar::Blink(std::vector<Engine::Ref<Engine::GameObject>>* sig
 }
 
 void AICar::TurnSignalsOff() {
-    if (live.leftBlinkRoutine != 0) StopCoroutine(live.leftBlinkRoutine);
-    if (live.rightBlinkRoutine != 0) StopCoroutine(live.rightBlinkRoutine);
-    live.leftBlinkRoutine = live.rightBlinkRoutine = 0;
+    if (leftBlinkRoutine != 0) StopCoroutine(leftBlinkRoutine);
+    if (rightBlinkRoutine != 0) StopCoroutine(rightBlinkRoutine);
+    leftBlinkRoutine = rightBlinkRoutine = 0;
     SetAll(leftTurnSignals, false);
     SetAll(rightTurnSignals, false);
 }
