@@ -28,8 +28,9 @@ class CarStats;
 // The standard rate factor of a traffic car's speed smoothing.
 inline constexpr float kTrafficDefaultAcceleration = 2.0f;
 
-// What one placement of the car has made of it. A pool copy starts from these values, not from the
-// copied car's: a new car at `speed` 10, with no lane, no lane-change time and following nothing.
+// Run-time state of a traffic car; some of it outlives a placement, as the pooled object's own. A pool
+// copy starts from these values, not from the copied car's: a new car at `speed` 10, with no lane, no
+// lane-change time and following nothing.
 struct AICarState {
     static constexpr int kSweepBufferSize = 8;
 
@@ -93,7 +94,7 @@ public:
 
     CarStats* Stats() const { return stats.Get(); }
     RoadSegment* CurrentSegment() const { return currentSegment.Get(); }
-    // Empty until the first lane change of a placement's car, and once that lane's segment is gone.
+    // Empty until the object's first lane change, and once that lane's segment is gone.
     const IRoadLane* CurrentLane() const { return currentLane.Get(); }
     float Speed() const { return speed; }
     float TargetSpeed() const { return targetSpeed; }
