@@ -39,13 +39,6 @@ constexpr float kFarClipPerFogEnd = 1.8f;
 
 }  // namespace
 
-GameplayCameraController::GameplayCameraController(const GameplayCameraController& other)
-    : Behaviour(other),
-      baseDistance(other.baseDistance),
-      angleVector(other.angleVector),
-      virtualCamera(other.virtualCamera),
-      countdownText(other.countdownText) {}
-
 void GameplayCameraController::Awake() { instance = this; }
 
 void GameplayCameraController::Initialize() {

@@ -21,9 +21,6 @@ constexpr float kButtonSteerRate = 10.0f;
 
 }  // namespace
 
-GameplayInput::GameplayInput(const GameplayInput& other)
-    : Behaviour(other), buttonsGearChanger(other.buttonsGearChanger), buttonsTouchGearChanger(other.buttonsTouchGearChanger) {}
-
 void GameplayInput::Awake() { instance = this; }
 
 void GameplayInput::Start() { ResetLayout(); }

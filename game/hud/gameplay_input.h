@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/core/reset_on_copy.h"
 #include "engine/math/vector.h"
 
 namespace Korvane {
@@ -12,11 +13,23 @@ namespace Korvane {
 class CarController;
 class GearChanger;
 
-class GameplayInput final : public Engine::Behaviour {
+// Run-time state of GameplayInput; a copy starts afresh.
+struct GameplayInputState {
+    Engine::Ref<CarController> currentCar;
+    bool isSteering = false;
+    int heldDirection = 0;
+    float leftRightInput = 0.0f;
+    bool gasHeld = false;
+    bool brakeHeld = false;
+    Engine::Vector3 deviceAcceleration{0.0f, -1.0f, 0.0f};
+    int buttonsGearToken = 0;
+    int touchGearToken = 0;
+};
+
+class GameplayInput final : public Engine::Behaviour, private Engine::ResetOnCopy<GameplayInputState> {
     ENGINE_COMPONENT(GameplayInput)
 public:
     GameplayInput() = default;
-    GameplayInput(const GameplayInput& other);
 
     static GameplayInput* Instance() { return instance.Get(); }
 
@@ -63,16 +76,6 @@ private:
 
     void SubscribeGearChanger(GearChanger* changer, int& token);
     void SteerStep(float direction);
-
-    Engine::Ref<CarController> currentCar;
-    bool isSteering = false;
-    int heldDirection = 0;
-    float leftRightInput = 0.0f;
-    bool gasHeld = false;
-    bool brakeHeld = false;
-    Engine::Vector3 deviceAcceleration{0.0f, -1.0f, 0.0f};
-    int buttonsGearToken = 0;
-    int touchGearToken = 0;
 };
 
 }  // namespace Korvane

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/core/reset_on_copy.h"
 #include "game/shared/game_types.h"
 
 namespace Korvane {
@@ -16,14 +17,22 @@ class GameplayInput;
 
 enum class TutorialSteps : int { None = 0, Gas = 1, PerfectStart = 2, PerfectGearUp = 3 };
 
-class TutorialController final : public Engine::Behaviour {
+// Run-time state of TutorialController; a copy starts afresh.
+struct TutorialControllerState {
+    TutorialSteps currentStep = TutorialSteps::None;
+    bool wasLaunched = false;
+    std::optional<int> stateToken;
+    Engine::Ref<GameplayInput> gasSource;
+    std::optional<int> gasToken;
+};
+
+class TutorialController final : public Engine::Behaviour, private Engine::ResetOnCopy<TutorialControllerState> {
     ENGINE_COMPONENT(TutorialController)
 public:
     // The whole number 1 under this key of the settings store marks the tutorial as done.
     static constexpr const char* IsTutorialDoneKey = "IsTutorialDone";
 
     TutorialController() = default;
-    TutorialController(const TutorialController& other);
 
     // Set when created, for the tools that watch or drive the race; the game itself does not need it.
     static TutorialController* Instance() { return instance.Get(); }
@@ -69,12 +78,6 @@ private:
     void OnGameStateChanged(GameState state);
     void DropGasSubscription();
     static void Show(const Engine::Ref<Engine::GameObject>& panel, bool shown);
-
-    TutorialSteps currentStep = TutorialSteps::None;
-    bool wasLaunched = false;
-    std::optional<int> stateToken;
-    Engine::Ref<GameplayInput> gasSource;
-    std::optional<int> gasToken;
 };
 
 }  // namespace Korvane

@@ -143,12 +143,17 @@ TEST_F(RaceRunTest, AutopilotNormalDriveScoresItsDistanceWithAPerfectStart) {
     // The speed points (no road bonus on the highway) and the perfect shifts are all tricks there are, but
     // for the close calls.
     const double tricks = TrickPointsBesideTheDistanceScore(rows);
-    const double known = r["speedPoints"].get<double>() + 200.0 * r["perfectShifts"].get<double>();
+    // Speed points are counted in Update: one that falls in the last frame lands after its last physics step,
+    // in the report but not in the trace.
+    const double late = std::trunc(r["score"].get<double>()) - std::trunc(rows.back().score);
+    if (late != 0.0) {
+        EXPECT_EQ(std::fmod(late - 600.0, 180.0), 0.0) << "only a speed-points tick may come after the last step";
+    }
+    const double known = r["speedPoints"].get<double>() - late + 200.0 * r["perfectShifts"].get<double>();
     if (r["closeCalls"] == 0)
         EXPECT_NEAR(tricks, known, 1e-6 * rows.back().score);
     else
         EXPECT_GT(tricks, known);
-    EXPECT_EQ(r["score"].get<int64_t>(), static_cast<int64_t>(rows.back().score));
     EXPECT_NEAR(r["distanceKm"].get<double>(), rows.back().z * 0.01 / 15.0, 0.01);
     // It drives for tricks across its own carriageway and onto the shoulder, never onto the oncoming one.
     for (const TraceRow& row : rows) EXPECT_GT(row.x, 0.0f) << "crossed the centre line at t=" << row.t;
