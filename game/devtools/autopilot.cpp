@@ -23,6 +23,7 @@
 #include "game/vehicle/drive_curves.h"
 #include "game/vehicle/gear_changer.h"
 #include "game/world/road_generator.h"
+#include "game/world/road_segment.h"
 
 namespace Korvane {
 namespace {
@@ -47,8 +48,13 @@ constexpr float kLaneEdgeMargin = 0.1f;
 // that ends is left while there is time to steer out of it.
 constexpr float kLaneLookAheadSeconds = 6.0f;
 constexpr float kMinLaneLookAhead = 60.0f;
-constexpr float kBoundLookAheadSeconds = 1.5f;
-constexpr float kMinBoundLookAhead = 20.0f;
+// Where a lane ends ahead, the barrier closes it like a car standing across it (barely creeping, so braking
+// for it counts): the line leaves the lane in time, or the car brakes and merges behind.
+constexpr float kSameLaneX = 0.5f;
+constexpr float kLaneEndCreep = 0.01f;
+constexpr float kLaneEndHalfWidth = 1.0f;
+constexpr float kLaneEndHalfLength = 3.0f;
+constexpr float kNoCloseCall = -1000.0f;
 // The frame length the car's steering smoothing is tuned for.
 constexpr float kFrameNominal = 0.016f;
 // The traffic advice brakes for what is in the car's path: with no more side room than the planner's
@@ -202,10 +208,40 @@ void Autopilot::ObserveTraffic(const std::vector<Engine::Ref<AICar>>& live, cons
     }
 }
 
+void Autopilot::AddLaneEnds(const PlannerPlayer& player) {
+    const RoadGenerator* generator = RoadGenerator::Instance();
+    if (!generator) return;
+    const auto& segments = generator->Segments();
+    const float w = StaticData::laneSize;
+    const std::vector<float> here =
+        TrafficAwareness::LanesAhead(segments, player.z - player.halfLength, player.z + player.halfLength, w);
+    for (float x : here) {
+        for (const auto& ref : segments) {
+            const RoadSegment* segment = ref.Get();
+            if (!segment) continue;
+            const Engine::Vector3 origin = segment->transform()->position();
+            if (origin.z + segment->SegmentLength() < player.z || origin.z > player.z + lookAhead) continue;
+            const bool carries = std::any_of(segment->Lanes.begin(), segment->Lanes.end(), [&](const RoadLane& lane) {
+                return !lane.IsOpposite() && std::fabs(origin.x + lane.Offset().x * w - x) < kSameLaneX;
+            });
+            if (carries) continue;
+            PlannerCar end;
+            end.x = x;
+            end.z = origin.z + kLaneEndHalfLength;
+            end.velocityZ = kLaneEndCreep;
+            end.halfWidth = kLaneEndHalfWidth;
+            end.halfLength = kLaneEndHalfLength;
+            end.closeCallDistance = kNoCloseCall;
+            cars.push_back(end);
+            break;
+        }
+    }
+}
+
 PlannerRoad Autopilot::ChooseWay(const CarController& car, const PlannerPlayer& player,
                                  const std::vector<Engine::Ref<AICar>>& live, bool& adviceBrake) {
-    // Lanes over the stretch ahead settle the line; the lanes about to be driven on bound it, so a lane that
-    // ends further on is still used while it lasts.
+    // Lanes over the stretch ahead settle the line; the lanes beside the car bound it, so a lane that ends
+    // further on is still used while it lasts (its end stands in the way like a car, see AddLaneEnds).
     std::vector<float> lanesAhead;
     std::vector<float> lanesHere;
     if (const RoadGenerator* generator = RoadGenerator::Instance()) {
@@ -215,7 +251,8 @@ PlannerRoad Autopilot::ChooseWay(const CarController& car, const PlannerPlayer& 
                                                 StaticData::laneSize);
         };
         lanesAhead = lanes(kLaneLookAheadSeconds, kMinLaneLookAhead);
-        lanesHere = lanes(kBoundLookAheadSeconds, kMinBoundLookAhead);
+        lanesHere = TrafficAwareness::LanesAhead(generator->Segments(), player.z - player.halfLength,
+                                                 player.z + player.halfLength, StaticData::laneSize);
     }
     if (lanesAhead.empty()) lanesAhead = {0.5f * StaticData::laneSize, 1.5f * StaticData::laneSize};
     if (lanesHere.empty()) lanesHere = lanesAhead;
@@ -223,6 +260,8 @@ PlannerRoad Autopilot::ChooseWay(const CarController& car, const PlannerPlayer& 
     TrafficAwareness::Settings settings;
     settings.laneSize = StaticData::laneSize;
     settings.sideClearance = planner.minimumClearance - kAdviceClearanceShortfall;
+    // A move across one lane takes as long as this car's steering needs at its speed.
+    if (player.lateralSpeed > 0.0f) settings.laneChangeSeconds = planner.steerLag + StaticData::laneSize / player.lateralSpeed;
     // Ways are judged at the speed the car wants to go, so a slower car ahead is a reason to move over even
     // once the car has slowed to its pace; the brake at the speed it goes.
     const TrafficAwareness::Player observed = TrafficAwareness::Observe(car);
@@ -250,6 +289,7 @@ void Autopilot::PlanLine(CarController& car) {
 
     const PlannerPlayer player = ObservePlayer(car);
     ObserveTraffic(live, car);
+    AddLaneEnds(player);
     // The way and the brake come from the traffic advice; the line along it is the planner's.
     bool adviceBrake = false;
     const PlannerRoad road = ChooseWay(car, player, live, adviceBrake);

@@ -56,6 +56,8 @@ private:
     void PlanLine(CarController& car);
     PlannerPlayer ObservePlayer(const CarController& car) const;
     void ObserveTraffic(const std::vector<Engine::Ref<AICar>>& live, const CarController& car);
+    // The ends of the lanes the car may be in, as obstacles in `cars`.
+    void AddLaneEnds(const PlannerPlayer& player);
     // The lanes, the one the traffic advice picks among them, and whether it would brake.
     PlannerRoad ChooseWay(const CarController& car, const PlannerPlayer& player,
                           const std::vector<Engine::Ref<AICar>>& live, bool& adviceBrake);

@@ -126,7 +126,8 @@ TEST_F(RaceRunTest, AutopilotNormalDriveScoresItsDistanceWithAPerfectStart) {
     EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
     const float top = BaseTopSpeed(r["car"].get<std::string>());
     EXPECT_GT(r["maxSpeedKmh"].get<float>(), 0.5f * top);
-    EXPECT_LE(r["maxSpeedKmh"].get<float>(), top);
+    // Held at the top speed, the speed reads it give or take float rounding of m/s and km/h.
+    EXPECT_LE(r["maxSpeedKmh"].get<float>(), top * (1.0f + 1e-5f));
     EXPECT_TRUE(r["zeroTo100Seconds"].is_number());
 
     std::vector<TraceRow> rows = ReadTrace(trace);
