@@ -171,7 +171,7 @@ bool CarController::IsRoadBarrier(const Engine::Collision& collision) {
 void CarController::SlideAlongBarrier(const Engine::Collision& collision) {
     // The barrier holds the car, it does not wreck it. A heading into it would scrub the speed away step
     // after step (the velocity follows the heading), so the car is turned along the barrier and slides on;
-    // steering keeps it from turning back in until the car leaves the barrier (see Steer).
+    // steering keeps it from turning back in until the car moves off the barrier's line (see Steer).
     Engine::Vector3 normal;
     for (const auto& contact : collision.contacts) normal += contact.normal;
     normal.y = 0.0f;
@@ -181,13 +181,17 @@ void CarController::SlideAlongBarrier(const Engine::Collision& collision) {
     Engine::Vector3 along{normal.z, 0.0f, -normal.x};
     if (along.z < 0.0f) along = -along;
     barrierSide = normal.x < 0.0f ? 1 : -1;
-    barrierX = transform()->position().x;
+    barrierPoint = transform()->position();
+    barrierNormal = normal;
     barrierHeading = std::atan2(along.x, along.z) * Engine::Mathf::Rad2Deg;
     if (Engine::Vector3::Dot(transform()->forward(), normal) >= 0.0f) return;
+    // The car keeps the part of its speed that ran along the barrier (currentSpeed is still the speed the
+    // step began with), whatever else the contact took.
+    const float kept = currentSpeed * std::cos((currentYAngle - barrierHeading) * Engine::Mathf::Deg2Rad);
     currentYAngle = barrierHeading;
     steerAmount = 0.0f;
     transform()->SetRotation(Engine::Quaternion::Euler(0.0f, barrierHeading, 0.0f));
-    if (physicsBody) physicsBody->SetVelocity(transform()->forward() * physicsBody->velocity().Magnitude());
+    if (physicsBody) physicsBody->SetVelocity(transform()->forward() * std::max(kept, 0.0f));
 }
 
 Engine::Coroutine CarController::CrashRoutine(float impulse) {

@@ -264,10 +264,11 @@ private:
     float steerFactor = 0.0f;
     float currentYAngle = 0.0f;
     float steerAmount = 0.0f;
-    // The side (+1 right, -1 left) of a road barrier the car slides along, 0 when none; the car's x where it
-    // touched it and the barrier's own heading there (degrees, as currentYAngle).
+    // The side (+1 right, -1 left) of a road barrier the car slides along, 0 when none; where the car was at
+    // the last contact, the barrier's normal towards the road there and its heading (degrees, as currentYAngle).
     int barrierSide = 0;
-    float barrierX = 0.0f;
+    Engine::Vector3 barrierPoint;
+    Engine::Vector3 barrierNormal;
     float barrierHeading = 0.0f;
 };
 

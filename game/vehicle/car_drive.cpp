@@ -22,7 +22,7 @@ namespace {
 constexpr float kStartLineAcceleration = 14.0f;
 constexpr float kRestSpeed = 0.4f;  // m/s; below it a slowing car stops instead of rolling back
 constexpr float kTopGearRevLimit = 0.83f;
-// How far (m) the car must move off a barrier before it counts as having left it.
+// How far (m) the car must move off the line of a barrier it slid along before it counts as having left it.
 constexpr float kBarrierLeftDistance = 0.05f;
 
 // Unclamped blend written the way the rev shaping was tuned: to × k + (1 − k) × from.
@@ -174,7 +174,9 @@ void CarController::Steer(float angle) {
     currentYAngle += steerAmount;
     if (!std::isfinite(currentYAngle)) currentYAngle = 0.0f;
     // Along a barrier the heading may turn away from it, not into it.
-    if (barrierSide != 0 && barrierSide * (transform()->position().x - barrierX) < -kBarrierLeftDistance) barrierSide = 0;
+    if (barrierSide != 0 &&
+        Engine::Vector3::Dot(transform()->position() - barrierPoint, barrierNormal) > kBarrierLeftDistance)
+        barrierSide = 0;
     if (barrierSide != 0 && (currentYAngle - barrierHeading) * static_cast<float>(barrierSide) > 0.0f) {
         steerAmount -= currentYAngle - barrierHeading;
         currentYAngle = barrierHeading;
