@@ -1,4 +1,5 @@
 // Runs the real executable headless through the runner's race path and reads what it reports.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -78,15 +79,16 @@ protected:
         return rows;
     }
 
-    static float BaseTopSpeed(const std::string& carId) {
+    static float CarFigure(const std::string& carId, const char* key) {
         std::ifstream in(std::string(KORVANE_ASSETS_DIR) + "/cars.json");
         nlohmann::json cars;
         in >> cars;
         for (const auto& car : cars["cars"])
-            if (car["id"] == carId) return car["topSpeed"].get<float>();
+            if (car["id"] == carId) return car[key].get<float>();
         ADD_FAILURE() << "no car " << carId << " in cars.json";
         return 0.0f;
     }
+    static float BaseTopSpeed(const std::string& carId) { return CarFigure(carId, "topSpeed"); }
 
     Engine::StorageTest::TempFolder folder;
 };
@@ -111,6 +113,33 @@ double TrickPointsBesideTheDistanceScore(const std::vector<TraceRow>& rows) {
         }
     }
     return tricks;
+}
+
+// Free roaming, so a crash respawns the car and the race runs its whole length.
+TEST_F(RaceRunTest, OverALongRaceTheAutopilotKeepsItsWholeBodyOnTheLanes) {
+    struct Case {
+        const char* road;
+        int lanes;  // the most lanes the road carries the player's way
+    };
+    for (const Case c : {Case{"Highway", 3}, Case{"HighwayTwoLanes", 2}, Case{"SingleLaneTwoLanes", 2}, Case{"HighwayNight", 3}}) {
+        const std::string trace = folder / (std::string(c.road) + ".csv");
+        nlohmann::json r =
+            Run("--seed 5 --race FreeRoaming " + std::string(c.road) + " --autopilot --seconds 300 --trace " + trace, c.road);
+        ASSERT_TRUE(r.is_object());
+        const float halfWidth = 0.5f * CarFigure(r["car"].get<std::string>(), "bodyWidth");
+        const float outerEdge = static_cast<float>(c.lanes) * 3.6f;
+        int racing = 0, off = 0;
+        float lowest = 1e9f, highest = -1e9f;
+        for (const TraceRow& row : ReadTrace(trace)) {
+            if (row.state != "Racing") continue;
+            ++racing;
+            lowest = std::min(lowest, row.x);
+            highest = std::max(highest, row.x);
+            if (row.x <= 0.0f || row.x + halfWidth > outerEdge) ++off;
+        }
+        EXPECT_GT(racing, 50 * 250) << c.road;
+        EXPECT_EQ(off, 0) << c.road << ": x from " << lowest << " to " << highest << ", the lanes end at " << outerEdge;
+    }
 }
 
 TEST_F(RaceRunTest, AutopilotNormalDriveScoresItsDistanceWithAPerfectStart) {
