@@ -14,12 +14,6 @@
 #include "game/vehicle/gear_changer.h"
 
 namespace Korvane {
-namespace {
-
-// Button steering ramps at this many units per second.
-constexpr float kButtonSteerRate = 10.0f;
-
-}  // namespace
 
 void GameplayInput::Awake() { instance = this; }
 
@@ -82,7 +76,7 @@ void GameplayInput::HoldSteer(int direction) {
 void GameplayInput::SteerStep(float direction) {
     isSteering = true;
     const float limit = StaticData::steeringMaxRotateButtons;
-    leftRightInput = Engine::Mathf::Clamp(leftRightInput + direction * kButtonSteerRate * Engine::Time::deltaTime(), -limit, limit);
+    leftRightInput = Engine::Mathf::Clamp(leftRightInput + direction * ButtonSteerRate * Engine::Time::deltaTime(), -limit, limit);
     if (auto* car = currentCar.Get()) car->Steer(leftRightInput);
 }
 

@@ -32,6 +32,8 @@ public:
     GameplayInput() = default;
 
     static GameplayInput* Instance() { return instance.Get(); }
+    // Button steering ramps at this many units per second.
+    static constexpr float ButtonSteerRate = 10.0f;
 
     // Raised on every press of the gas, before the car is told to accelerate.
     Engine::Event<> OnGasPressed;
