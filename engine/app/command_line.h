@@ -27,7 +27,7 @@ struct CommandLine {
 };
 
 // Strict: an unknown flag, a missing value or a malformed number is an error with a one-line reason.
-bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error);
+[[nodiscard]] bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error);
 // The usage line of the program called `programName`.
 std::string UsageText(const std::string& programName);
 

@@ -15,6 +15,6 @@ void Set(const std::string& key, T&& value) {
 }
 void Clear();
 // "-" writes to standard output.
-bool Write(const std::string& target, std::string& error);
+[[nodiscard]] bool Write(const std::string& target, std::string& error);
 
 }  // namespace Engine::RunReport

@@ -26,8 +26,8 @@ struct ScriptCommand {
 class Script {
 public:
     // False with a reason naming the line for an unknown verb or a malformed argument.
-    bool Load(const std::string& file, std::string& error);
-    bool Parse(const std::string& source, std::string& error);
+    [[nodiscard]] bool Load(const std::string& file, std::string& error);
+    [[nodiscard]] bool Parse(const std::string& source, std::string& error);
 
     // Runs commands until one has to wait; call once per frame before Runtime::Step.
     void Update(double realNow);

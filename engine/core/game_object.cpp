@@ -263,7 +263,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
     detail::CurrentCloneContext() = &ctx;
     std::unique_ptr<GameObject> copy = GameObject::CloneTree(original, ctx);
     detail::CurrentCloneContext() = nullptr;
-    for (auto& f : ctx.fixups) f.remap(f.ref, ctx);
+    for (auto& [ref, remap] : ctx.fixups) remap(ref, ctx);
 
     GameObject* go = copy.get();
     Vector3 worldPos = original->transform()->position();

@@ -19,7 +19,7 @@ void Error(std::string_view text);
 // Lines below this level are not printed (they are still kept when they are errors).
 void SetLevel(LogLevel level);
 LogLevel Level();
-bool ParseLevel(std::string_view name, LogLevel& out);
+[[nodiscard]] bool ParseLevel(std::string_view name, LogLevel& out);
 
 // Every error line logged since the start (or the last ClearErrors).
 const std::vector<std::string>& Errors();

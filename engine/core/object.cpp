@@ -7,13 +7,6 @@ namespace {
 int nextInstanceId = 1;
 }
 
-namespace detail {
-CloneContext*& CurrentCloneContext() {
-    static CloneContext* current = nullptr;
-    return current;
-}
-}  // namespace detail
-
 Object::Object() : Object(std::string()) {}
 
 Object::Object(std::string name)

@@ -18,18 +18,20 @@ struct ObjectToken {
     Object* object = nullptr;  // null once the object is destroyed
 };
 
-// Maps originals to their copies while Instantiate runs, so handles copied inside the
+// Maps originals to their copies while Instantiate runs, so handles written inside the
 // copied hierarchy can be pointed at the copies afterwards.
 struct CloneContext {
+    using Remap = void (*)(void* ref, const CloneContext& ctx);
     std::unordered_map<const Object*, Object*> map;
-    struct Fixup {
-        void* ref;
-        void (*remap)(void* ref, const CloneContext& ctx);
-    };
-    std::vector<Fixup> fixups;
+    // By the handle's address: a handle that dies while the copy is made (a temporary, a vector's old
+    // storage) takes its entry with it.
+    std::unordered_map<void*, Remap> fixups;
 };
 
-CloneContext*& CurrentCloneContext();
+inline CloneContext*& CurrentCloneContext() {
+    static CloneContext* current = nullptr;
+    return current;
+}
 
 }  // namespace detail
 
@@ -69,7 +71,8 @@ private:
 };
 
 // Weak handle to an Object-derived T. Reads as empty once the target is destroyed.
-// Handles copied while Instantiate copies components are remapped to the copies.
+// Handles written while Instantiate copies components (copied, assigned or set from a pointer) are
+// remapped to the copies.
 template <class T>
 class Ref {
 public:
@@ -83,7 +86,11 @@ public:
         token_ = other.token_;
         ptr_ = other.ptr_;
         base_ = other.base_;
+        RegisterFixup();
         return *this;
+    }
+    ~Ref() {
+        if (auto* ctx = detail::CurrentCloneContext()) ctx->fixups.erase(this);
     }
     Ref& operator=(T* target) {
         Reset(target);
@@ -107,6 +114,7 @@ public:
             base_ = static_cast<const Object*>(target);
             token_ = base_->token();
             ptr_ = target;
+            RegisterFixup();
         } else {
             token_.reset();
             ptr_ = nullptr;
@@ -116,7 +124,7 @@ public:
 
 private:
     void RegisterFixup() {
-        if (auto* ctx = detail::CurrentCloneContext(); ctx && token_) ctx->fixups.push_back({this, &Ref::Remap});
+        if (auto* ctx = detail::CurrentCloneContext(); ctx && token_) ctx->fixups[this] = &Ref::Remap;
     }
     // The copy has the same dynamic type as the original, so T sits at the same offset inside it; this keeps
     // copying a Ref free of needing T's full definition.

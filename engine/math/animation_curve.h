@@ -47,7 +47,7 @@ public:
     // Accepts {"keys":[{"t":0,"v":0,"in":0,"out":1}, ...]} ("in"/"out" default to 0) or the short
     // form [[t, v], ...] of straight segments. Returns false with a reason in error (if given) and leaves
     // out untouched when the data is malformed.
-    static bool FromJson(const nlohmann::json& json, AnimationCurve& out, std::string* error = nullptr);
+    [[nodiscard]] static bool FromJson(const nlohmann::json& json, AnimationCurve& out, std::string* error = nullptr);
     // Always the long form.
     nlohmann::json ToJson() const;
 

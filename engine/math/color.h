@@ -63,8 +63,8 @@ struct Color32 {
 
 // "#RRGGBB" or "#RRGGBBAA" (the '#' may be left out, either case of hex digit); alpha defaults to opaque.
 // On failure out is left as it was.
-bool TryParseHexColor(std::string_view text, Color32& out);
-bool TryParseHexColor(std::string_view text, Color& out);
+[[nodiscard]] bool TryParseHexColor(std::string_view text, Color32& out);
+[[nodiscard]] bool TryParseHexColor(std::string_view text, Color& out);
 // "#RRGGBBAA", or "#RRGGBB" without alpha; upper-case digits.
 std::string ToHexString(Color32 c, bool withAlpha = true);
 

@@ -1,9 +1,9 @@
 #include "engine/physics/capsule_collider.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
+#include "engine/core/assert.h"
 #include "engine/physics/bullet_convert.h"
 
 namespace Engine {
@@ -19,8 +19,8 @@ void CapsuleCollider::SetHeight(float height) {
 }
 
 void CapsuleCollider::SetDirection(int axis) {
-    assert(axis >= 0 && axis <= 2 && "CapsuleCollider::SetDirection: use 0 (x), 1 (y) or 2 (z)");
-    direction_ = std::clamp(axis, 0, 2);
+    ENGINE_ASSERT(axis >= 0 && axis <= 2, "CapsuleCollider::SetDirection: use 0 (x), 1 (y) or 2 (z)");
+    direction_ = axis;
     ShapeChanged();
 }
 

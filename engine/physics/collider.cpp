@@ -12,8 +12,8 @@ using detail::ToBt;
 
 Collider::Collider() = default;
 
-Collider::Collider(const Collider& other)
-    : Component(other), isTrigger_(other.isTrigger_), enabled_(other.enabled_), center_(other.center_) {}
+// Out of line: the world state holds Bullet objects, complete only here.
+Collider::Collider(const Collider& other) = default;
 
 Collider::~Collider() {
     if (registered_)

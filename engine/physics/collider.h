@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
+#include "engine/core/reset_on_copy.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 #include "engine/math/bounds.h"
@@ -17,9 +18,28 @@ namespace Engine {
 class Rigidbody;
 namespace detail {
 class PhysicsWorld;
-}
 
-class Collider : public Component {
+// Where the collider stands in the physics world; a copy joins the world on its own.
+struct ColliderWorldState {
+    bool registered_ = false;
+    bool dirty_ = false;
+    bool shapeDirty_ = false;
+    int worldIndex_ = -1;
+    Rigidbody* rigidbody_ = nullptr;  // the body resolved at the last sync
+    // Where the object hung when it was resolved; compared only, since reparenting has no notification.
+    const GameObject* resolvedParent_ = nullptr;
+    const GameObject* resolvedRoot_ = nullptr;
+    bool inCompound_ = false;  // our shape is a child of rigidbody_'s shape
+    std::unique_ptr<btCollisionShape> shape_;
+    Vector3 shapeScale_{};
+    std::unique_ptr<btCollisionObject> object_;  // own volume: static geometry, triggers, concave meshes on bodies
+    Vector3 lastPosition_{};
+    Quaternion lastRotation_{};
+    int lastLayer_ = -1;
+};
+}  // namespace detail
+
+class Collider : public Component, private ResetOnCopy<detail::ColliderWorldState> {
 public:
     Collider();
     // Settings are copied; the copy joins the world when its object becomes active.
@@ -56,23 +76,6 @@ private:
     bool isTrigger_ = false;
     bool enabled_ = true;
     Vector3 center_{};
-
-    // World state; never copied.
-    bool registered_ = false;
-    bool dirty_ = false;
-    bool shapeDirty_ = false;
-    int worldIndex_ = -1;
-    Rigidbody* rigidbody_ = nullptr;  // the body resolved at the last sync
-    // Where the object hung when it was resolved; compared only, since reparenting has no notification.
-    const GameObject* resolvedParent_ = nullptr;
-    const GameObject* resolvedRoot_ = nullptr;
-    bool inCompound_ = false;  // our shape is a child of rigidbody_'s shape
-    std::unique_ptr<btCollisionShape> shape_;
-    Vector3 shapeScale_{};
-    std::unique_ptr<btCollisionObject> object_;  // own volume: static geometry, triggers, concave meshes on bodies
-    Vector3 lastPosition_{};
-    Quaternion lastRotation_{};
-    int lastLayer_ = -1;
 };
 
 }  // namespace Engine

@@ -1,8 +1,8 @@
 #include "engine/physics/mesh_collider.h"
 
-#include <cassert>
 #include <cmath>
 
+#include "engine/core/assert.h"
 #include "engine/physics/bullet_convert.h"
 
 namespace Engine {
@@ -25,9 +25,9 @@ const std::vector<int> kNoIndices;
 }  // namespace
 
 void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> indices) {
-    assert(indices.size() % 3 == 0 && "MeshCollider::SetMesh: give three indices per triangle");
+    ENGINE_ASSERT(indices.size() % 3 == 0, "MeshCollider::SetMesh: give three indices per triangle");
     for ([[maybe_unused]] int i : indices)
-        assert(i >= 0 && static_cast<size_t>(i) < vertices.size() && "MeshCollider::SetMesh: an index is outside the vertices");
+        ENGINE_ASSERT(i >= 0 && static_cast<size_t>(i) < vertices.size(), "MeshCollider::SetMesh: an index is outside the vertices");
     mesh_ = std::make_shared<const Mesh>(Mesh{std::move(vertices), std::move(indices)});
     ShapeChanged();
 }

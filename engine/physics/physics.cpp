@@ -1,7 +1,6 @@
 #include "engine/physics/physics.h"
 
-#include <cassert>
-
+#include "engine/core/assert.h"
 #include "engine/physics/layer_matrix.h"
 #include "engine/physics/physics_world.h"
 
@@ -15,12 +14,12 @@ Vector3 Physics::gravity() { return PhysicsWorld::Get().gravity(); }
 void Physics::SetGravity(Vector3 g) { PhysicsWorld::Get().SetGravity(g); }
 
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
-    assert(layerA >= 0 && layerA < 32 && layerB >= 0 && layerB < 32 && "IgnoreLayerCollision: layers are 0..31");
+    ENGINE_ASSERT(layerA >= 0 && layerA < 32 && layerB >= 0 && layerB < 32, "IgnoreLayerCollision: layers are 0..31");
     LayerMatrix::SetIgnore(layerA & 31, layerB & 31, ignore);
 }
 
 bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
-    assert(layerA >= 0 && layerA < 32 && layerB >= 0 && layerB < 32 && "GetIgnoreLayerCollision: layers are 0..31");
+    ENGINE_ASSERT(layerA >= 0 && layerA < 32 && layerB >= 0 && layerB < 32, "GetIgnoreLayerCollision: layers are 0..31");
     return !LayerMatrix::Collide(layerA, layerB);
 }
 

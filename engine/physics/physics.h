@@ -47,8 +47,9 @@ public:
     // Pushes transforms moved by code into the world now (queries and steps do this themselves).
     static void SyncTransforms();
 
-    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = kInfinity, int layerMask = kAllLayers,
-                        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    // `hit` is filled only when the cast returns true.
+    [[nodiscard]] static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = kInfinity,
+                                      int layerMask = kAllLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = kInfinity, int layerMask = kAllLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     // Every collider along the ray, nearest first.
@@ -57,8 +58,9 @@ public:
 
     // Sweeps report colliders the shape already overlaps at its start with distance 0, the origin as
     // point and the reversed direction as normal.
-    static bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance = kInfinity,
-                           int layerMask = kAllLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    [[nodiscard]] static bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
+                                         float maxDistance = kInfinity, int layerMask = kAllLayers,
+                                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     // Nearest first, at most maxResults; returns how many were written.
     static int SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction, RaycastHit* results, int maxResults,
                                   float maxDistance = kInfinity, int layerMask = kAllLayers,
@@ -66,9 +68,9 @@ public:
     static std::vector<RaycastHit> SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance = kInfinity,
                                                  int layerMask = kAllLayers,
                                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
-    static bool BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, RaycastHit& hit,
-                        Quaternion orientation = Quaternion::identity(), float maxDistance = kInfinity, int layerMask = kAllLayers,
-                        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    [[nodiscard]] static bool BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, RaycastHit& hit,
+                                      Quaternion orientation = Quaternion::identity(), float maxDistance = kInfinity,
+                                      int layerMask = kAllLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     static int BoxCastNonAlloc(Vector3 center, Vector3 halfExtents, Vector3 direction, RaycastHit* results, int maxResults,
                                Quaternion orientation = Quaternion::identity(), float maxDistance = kInfinity, int layerMask = kAllLayers,
                                QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore,

@@ -1,9 +1,9 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
-#include <cassert>
 #include <limits>
 
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/bullet_convert.h"
@@ -67,7 +67,7 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 template <class T>
 void PhysicsWorld::SwapRemove(std::vector<T*>& list, T* item) {
     int index = item->worldIndex_;
-    assert(index >= 0 && index < static_cast<int>(list.size()) && list[static_cast<size_t>(index)] == item);
+    ENGINE_ASSERT(index >= 0 && index < static_cast<int>(list.size()) && list[static_cast<size_t>(index)] == item, "PhysicsWorld: the object is not where its world index says; it was removed twice or never added");
     list[static_cast<size_t>(index)] = list.back();
     list[static_cast<size_t>(index)]->worldIndex_ = index;
     list.pop_back();
@@ -262,8 +262,7 @@ void PhysicsWorld::ResolveCollider(Collider* c) {
     c->resolvedRoot_ = RootOf(c->gameObject());
     Rigidbody* rb = FindBody(c);
     bool concave = c->IsConcave();
-    assert((!concave || !rb || rb->isKinematic_) &&
-           "MeshCollider: a concave mesh cannot shape a dynamic Rigidbody; set it convex or make the body kinematic");
+    ENGINE_ASSERT(!concave || !rb || rb->isKinematic_, "MeshCollider: a concave mesh cannot shape a dynamic Rigidbody; set it convex or make the body kinematic");
     bool joins = rb && !c->isTrigger_ && !concave;
 
     if (c->inCompound_ && (!joins || c->rigidbody_ != rb)) RemoveFromCompound(c);

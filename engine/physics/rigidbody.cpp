@@ -29,17 +29,8 @@ bool Frozen(RigidbodyConstraints set, RigidbodyConstraints flag) { return HasFla
 
 Rigidbody::Rigidbody() = default;
 
-Rigidbody::Rigidbody(const Rigidbody& other)
-    : Component(other),
-      mass_(other.mass_),
-      drag_(other.drag_),
-      angularDrag_(other.angularDrag_),
-      useGravity_(other.useGravity_),
-      isKinematic_(other.isKinematic_),
-      constraints_(other.constraints_),
-      detectionMode_(other.detectionMode_),
-      centerOfMassSet_(other.centerOfMassSet_),
-      centerOfMass_(other.centerOfMass_) {}
+// Out of line: the world state holds Bullet objects, complete only here.
+Rigidbody::Rigidbody(const Rigidbody& other) = default;
 
 Rigidbody::~Rigidbody() {
     if (registered_)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/reset_on_copy.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
 
@@ -47,7 +48,28 @@ constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) { re
 
 enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic };
 
-class Rigidbody final : public Component {
+namespace detail {
+// The body in the physics world; a copy starts at rest and joins the world on its own.
+struct RigidbodyWorldState {
+    bool registered_ = false;
+    bool dirty_ = false;
+    int worldIndex_ = -1;
+    std::unique_ptr<btCompoundShape> compound_;
+    std::unique_ptr<btRigidBody> body_;
+    std::vector<Collider*> children_;  // compound children, in child index order
+    std::vector<Collider*> riders_;    // colliders with their own volume that move with this body
+    Vector3 bodyOffset_{};             // centre of mass in the transform's unscaled local space
+    float minHalfExtent_ = 0.5f;
+    Vector3 lastPosition_{};
+    Quaternion lastRotation_{};
+    int lastLayer_ = -1;
+    Vector3 preStepVelocity_{};
+    Vector3 preStepCenter_{};
+    bool awakeBeforeStep_ = false;
+};
+}  // namespace detail
+
+class Rigidbody final : public Component, private ResetOnCopy<detail::RigidbodyWorldState> {
     ENGINE_COMPONENT(Rigidbody)
 public:
     Rigidbody();
@@ -129,23 +151,6 @@ private:
     CollisionDetectionMode detectionMode_ = CollisionDetectionMode::Discrete;
     bool centerOfMassSet_ = false;
     Vector3 centerOfMass_{};
-
-    // World state; never copied.
-    bool registered_ = false;
-    bool dirty_ = false;
-    int worldIndex_ = -1;
-    std::unique_ptr<btCompoundShape> compound_;
-    std::unique_ptr<btRigidBody> body_;
-    std::vector<Collider*> children_;  // compound children, in child index order
-    std::vector<Collider*> riders_;    // colliders with their own volume that move with this body
-    Vector3 bodyOffset_{};             // centre of mass in the transform's unscaled local space
-    float minHalfExtent_ = 0.5f;
-    Vector3 lastPosition_{};
-    Quaternion lastRotation_{};
-    int lastLayer_ = -1;
-    Vector3 preStepVelocity_{};
-    Vector3 preStepCenter_{};
-    bool awakeBeforeStep_ = false;
 };
 
 }  // namespace Engine

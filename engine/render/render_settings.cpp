@@ -1,13 +1,14 @@
 #include "engine/render/render_settings.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
+
+#include "engine/core/assert.h"
 
 namespace Engine {
 
 void RenderSettings::SetFogDensity(float density) {
-    assert(density >= 0.0f && "RenderSettings::SetFogDensity: a density is never negative");
+    ENGINE_ASSERT(density >= 0.0f, "RenderSettings::SetFogDensity: a density is never negative");
     fogDensity_ = density;
 }
 

@@ -14,7 +14,7 @@ struct WindowEvents {
 class Window {
 public:
     // Opens a resizable window with a GL 3.3 core context; returns false with the reason.
-    static bool Open(const std::string& title, int width, int height, std::string& error);
+    [[nodiscard]] static bool Open(const std::string& title, int width, int height, std::string& error);
     static void Close();
     static bool IsOpen();
     // Handles pending window and input events.
@@ -25,7 +25,7 @@ public:
     static int Height();
     static const char* VideoDriver();
     // Reads back the last presented frame and writes a PNG.
-    static bool SaveScreenshot(const std::string& path, std::string& error);
+    [[nodiscard]] static bool SaveScreenshot(const std::string& path, std::string& error);
 };
 
 }  // namespace Engine

@@ -10,10 +10,10 @@ namespace Engine {
 
 // Writes a temporary file beside the target, flushes it to disk and renames it over the target.
 // On failure the temporary file is removed, the target is untouched and the reason goes to *error.
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+[[nodiscard]] bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
 // Reads the whole file into out. On failure out is left empty and the reason goes to *error.
-bool ReadFile(const std::string& path, std::string& out, std::string* error = nullptr);
+[[nodiscard]] bool ReadFile(const std::string& path, std::string& out, std::string* error = nullptr);
 
 // Renames a file that could not be parsed to "<path>.corrupt-YYYYMMDD-HHMMSS" (UTC), adding "-2", "-3"...
 // when that name is taken; never replaces an existing file. Returns the new path, or "" on failure.

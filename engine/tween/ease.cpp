@@ -1,7 +1,8 @@
 #include "engine/tween/ease.h"
 
-#include <cassert>
 #include <cmath>
+
+#include "engine/core/assert.h"
 
 namespace Engine {
 
@@ -71,7 +72,7 @@ float Curve(Ease ease, float t) {
                             : std::pow(2.0f, -20.0f * t + 10.0f) * s / 2.0f + 1.0f;
         }
     }
-    assert(false && "Evaluate: unknown Ease value");
+    ENGINE_ASSERT(false, "Evaluate: unknown Ease value");
     return t;
 }
 

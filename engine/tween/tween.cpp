@@ -1,5 +1,6 @@
 #include "engine/tween/tween.h"
 
+#include "engine/core/assert.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tween_state.h"
 
@@ -10,7 +11,7 @@ namespace detail {
 Tween MakeTweenHandle(std::shared_ptr<TweenState> state) { return Tween(std::move(state)); }
 
 Tween CreateTween(float duration, TweenBegin begin, Object* target) {
-    assert(duration >= 0.0f && "Tweens: the duration is negative; pass 0 to jump at once");
+    ENGINE_ASSERT(duration >= 0.0f, "Tweens: the duration is negative; pass 0 to jump at once");
     auto state = std::make_shared<TweenState>();
     state->duration = duration > 0.0f ? duration : 0.0f;
     state->begin = std::move(begin);
@@ -27,12 +28,12 @@ Tween CreateTween(float duration, TweenBegin begin, Object* target) {
 }  // namespace detail
 
 detail::TweenState& Tween::State() const {
-    assert(state_ && "Tween: the handle is empty; use the one a Tweens function returned");
+    ENGINE_ASSERT(state_, "Tween: the handle is empty; use the one a Tweens function returned");
     return *state_;
 }
 
 Tween Tween::SetDelay(float seconds) const {
-    assert(seconds >= 0.0f && "Tween::SetDelay: the delay is negative");
+    ENGINE_ASSERT(seconds >= 0.0f, "Tween::SetDelay: the delay is negative");
     State().delay = seconds > 0.0f ? seconds : 0.0f;
     return *this;
 }
@@ -44,7 +45,7 @@ Tween Tween::SetEase(Ease ease) const {
 }
 
 Tween Tween::SetEase(EaseFunction curve) const {
-    assert(curve && "Tween::SetEase: the curve is empty; pass an Ease value for a built-in curve");
+    ENGINE_ASSERT(curve, "Tween::SetEase: the curve is empty; pass an Ease value for a built-in curve");
     State().customEase = std::move(curve);
     return *this;
 }
@@ -55,7 +56,7 @@ Tween Tween::SetUpdate(bool realTime) const {
 }
 
 Tween Tween::SetLoops(int count, LoopType type) const {
-    assert((count == -1 || count >= 1) && "Tween::SetLoops: count is the number of cycles, at least 1, or -1 for endless");
+    ENGINE_ASSERT(count == -1 || count >= 1, "Tween::SetLoops: count is the number of cycles, at least 1, or -1 for endless");
     State().loops = count < 0 ? -1 : (count == 0 ? 1 : count);
     State().loopType = type;
     return *this;

@@ -18,13 +18,13 @@
 // - The default ease is OutQuad; time is game time (stops at time scale 0) unless SetUpdate(true).
 #pragma once
 
-#include <cassert>
 #include <concepts>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/assert.h"
 #include "engine/core/object.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector.h"
@@ -146,7 +146,7 @@ Tween Scale(Transform* transform, float to, float duration);
 Tween Value(float from, float to, float duration, std::function<void(float)> setter);
 template <TweenValue T>
 Tween Value(T from, T to, float duration, std::type_identity_t<std::function<void(T)>> setter) {
-    assert(setter && "Tweens::Value: the setter is empty; pass the function that stores the value");
+    ENGINE_ASSERT(setter, "Tweens::Value: the setter is empty; pass the function that stores the value");
     return detail::CreateTween(
         duration,
         [from = std::move(from), to = std::move(to), setter = std::move(setter)] {

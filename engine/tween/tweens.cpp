@@ -1,7 +1,7 @@
-#include <cassert>
 #include <memory>
 #include <utility>
 
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/math/mathf.h"
@@ -17,7 +17,7 @@ using detail::TweenApply;
 
 // The transform is the target, so the manager never calls these once it is destroyed.
 Tween TransformTween(Transform* transform, float duration, detail::TweenBegin begin) {
-    assert(transform && "Tweens: the transform is null; tween a live object's transform");
+    ENGINE_ASSERT(transform, "Tweens: the transform is null; tween a live object's transform");
     return detail::CreateTween(duration, std::move(begin), transform);
 }
 
@@ -109,7 +109,7 @@ Tween Scale(Transform* transform, Vector3 to, float duration) {
 Tween Scale(Transform* transform, float to, float duration) { return Scale(transform, Vector3(to, to, to), duration); }
 
 Tween Value(float from, float to, float duration, std::function<void(float)> setter) {
-    assert(setter && "Tweens::Value: the setter is empty; pass the function that stores the value");
+    ENGINE_ASSERT(setter, "Tweens::Value: the setter is empty; pass the function that stores the value");
     return detail::CreateTween(
         duration,
         [from, to, setter = std::move(setter)] {
@@ -119,7 +119,7 @@ Tween Value(float from, float to, float duration, std::function<void(float)> set
 }
 
 Tween DelayedCall(float delay, std::function<void()> callback) {
-    assert(callback && "Tweens::DelayedCall: the callback is empty");
+    ENGINE_ASSERT(callback, "Tweens::DelayedCall: the callback is empty");
     // The call is the tween's end value rather than its OnComplete, which stays free for the caller.
     return detail::CreateTween(
                0.0f, [callback = std::move(callback)] { return TweenApply([callback](float) { callback(); }); },
@@ -132,8 +132,7 @@ void KillAll(bool complete) {
 }
 
 void Kill(Object* target, bool complete) {
-    assert(target && "Tweens::Kill: the target is null; use KillAll to stop every tween");
-    if (!target) return;
+    ENGINE_ASSERT(target, "Tweens::Kill: the target is null; use KillAll to stop every tween");
     detail::TweenManager::ForEachActive([target, complete](detail::TweenState& t) {
         if (Matches(t, target)) detail::KillTween(t, complete);
     });

@@ -20,9 +20,6 @@ bool ActiveSceneIs(const char* name) {
 
 MusicController::MusicController() { RegisterInvokable("PlayRandomSong", &MusicController::PlayRandomSong); }
 
-MusicController::MusicController(const MusicController& other)
-    : Behaviour(other), musicClips(other.musicClips), volume(other.volume) {}
-
 void MusicController::Awake() {
     instance = this;
     settingsSubscription = UserData::OnSettingChanged.Listen([this](UserSetting setting) {

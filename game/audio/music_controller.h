@@ -8,15 +8,25 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/core/reset_on_copy.h"
 #include "game/audio/music_clip.h"
 
 namespace Korvane {
 
-class MusicController final : public Engine::Behaviour {
+// Run-time state of MusicController; a copy starts afresh.
+struct MusicControllerState {
+    bool isPlaying = false;
+    float volume = 0.2f;
+    int currentClip = -1;
+    Engine::Subscription sceneChangedSubscription;
+    // Turning the music setting on or off starts or stops the music at once.
+    Engine::Subscription settingsSubscription;
+};
+
+class MusicController final : public Engine::Behaviour, private Engine::ResetOnCopy<MusicControllerState> {
     ENGINE_COMPONENT(MusicController)
 public:
     MusicController();
-    MusicController(const MusicController& other);
 
     static MusicController* Instance() { return instance.Get(); }
 
@@ -39,12 +49,6 @@ public:
 
 private:
     static inline Engine::Ref<MusicController> instance;
-    bool isPlaying = false;
-    float volume = 0.2f;
-    int currentClip = -1;
-    Engine::Subscription sceneChangedSubscription;
-    // Turning the music setting on or off starts or stops the music at once.
-    Engine::Subscription settingsSubscription;
 };
 
 }  // namespace Korvane

@@ -40,13 +40,6 @@ constexpr float kFarClipPerFogEnd = 1.8f;
 
 }  // namespace
 
-GameplayCameraController::GameplayCameraController(const GameplayCameraController& other)
-    : Behaviour(other),
-      baseDistance(other.baseDistance),
-      angleVector(other.angleVector),
-      virtualCamera(other.virtualCamera),
-      countdownText(other.countdownText) {}
-
 void GameplayCameraController::Awake() {
     instance = this;
     // A reset car (a replay) leaves the race camera behind.

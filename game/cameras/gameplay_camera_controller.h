@@ -9,16 +9,33 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
+#include "engine/core/reset_on_copy.h"
 
 namespace Korvane {
 
 class CarController;
 
-class GameplayCameraController final : public Engine::Behaviour {
+// Run-time state of GameplayCameraController; a copy starts afresh.
+struct GameplayCameraControllerState {
+    Engine::Ref<Engine::Camera> targetCamera;
+    Engine::Ref<CarController> targetCar;
+    Engine::Ref<Engine::Transform> targetTransform;
+    Engine::Ref<Engine::Transform> containerTransform;
+    Engine::Subscription respawnSubscription;
+    Engine::Subscription crashSubscription;
+    Engine::Subscription resetSubscription;
+    float currentInertia = 0.0f;
+    float lastSpeed = 0.0f;
+    float effectsAmount = 0.0f;
+    bool firstPerson = false;
+    std::string countdownLabel;
+};
+
+class GameplayCameraController final : public Engine::Behaviour,
+                                       private Engine::ResetOnCopy<GameplayCameraControllerState> {
     ENGINE_COMPONENT(GameplayCameraController)
 public:
     GameplayCameraController() = default;
-    GameplayCameraController(const GameplayCameraController& other);
 
     static GameplayCameraController* Instance() { return instance.Get(); }
 
@@ -66,19 +83,6 @@ private:
     void RunCountdownStep(Engine::Ref<Engine::Transform> timer, float secondCost, int step);
     void ShowCountdown(const std::string& text);
     void EndCountdown();
-
-    Engine::Ref<Engine::Camera> targetCamera;
-    Engine::Ref<CarController> targetCar;
-    Engine::Ref<Engine::Transform> targetTransform;
-    Engine::Ref<Engine::Transform> containerTransform;
-    Engine::Subscription respawnSubscription;
-    Engine::Subscription crashSubscription;
-    Engine::Subscription resetSubscription;
-    float currentInertia = 0.0f;
-    float lastSpeed = 0.0f;
-    float effectsAmount = 0.0f;
-    bool firstPerson = false;
-    std::string countdownLabel;
 };
 
 }  // namespace Korvane

@@ -15,15 +15,6 @@
 
 namespace Korvane {
 
-ScreenCameraEffects::ScreenCameraEffects(const ScreenCameraEffects& other)
-    : Behaviour(other),
-      maxShake(other.maxShake),
-      maxFrequency(other.maxFrequency),
-      maxWarp(other.maxWarp),
-      shakeAmplitudeCurve(other.shakeAmplitudeCurve),
-      warpCurve(other.warpCurve),
-      impulseSource(other.impulseSource) {}
-
 void ScreenCameraEffects::Awake() {
     instance = this;
     // A missed start shakes the screen.

@@ -7,17 +7,34 @@
 #include "engine/core/component.h"
 #include "engine/core/coroutine.h"
 #include "engine/core/event.h"
+#include "engine/core/reset_on_copy.h"
 #include "engine/math/animation_curve.h"
 
 namespace Korvane {
 
 class CarController;
 
-class ScreenCameraEffects final : public Engine::Behaviour {
+// Run-time state of ScreenCameraEffects; a copy starts afresh.
+struct ScreenCameraEffectsState {
+    float shakeAmount = 0.0f;
+    float warpAmount = 0.0f;
+    float warpBoostAmount = 0.0f;
+    float pushDownEffectAmount = 0.0f;
+    float pushBackEffectAmount = 0.0f;
+    float baseFOV = 60.0f;
+    float targetWarp = 0.0f;
+    bool _isShakingInProcess = false;
+    Engine::Ref<Engine::VirtualCamera> virtualCamera;
+    Engine::Ref<Engine::Transform> target;
+    Engine::Ref<CarController> targetCarController;
+    Engine::Subscription gearUpSubscription;
+    Engine::Subscription startSubscription;
+};
+
+class ScreenCameraEffects final : public Engine::Behaviour, private Engine::ResetOnCopy<ScreenCameraEffectsState> {
     ENGINE_COMPONENT(ScreenCameraEffects)
 public:
     ScreenCameraEffects() = default;
-    ScreenCameraEffects(const ScreenCameraEffects& other);
 
     static ScreenCameraEffects* Instance() { return instance.Get(); }
 
@@ -72,21 +89,6 @@ private:
     void InitializeSteps(Engine::Transform* target);
     Engine::Coroutine Shaking(float duration);
     void SetNoise(float curveValue);
-
-    float shakeAmount = 0.0f;
-    float warpAmount = 0.0f;
-    float warpBoostAmount = 0.0f;
-    float pushDownEffectAmount = 0.0f;
-    float pushBackEffectAmount = 0.0f;
-    float baseFOV = 60.0f;
-    float targetWarp = 0.0f;
-    bool _isShakingInProcess = false;
-
-    Engine::Ref<Engine::VirtualCamera> virtualCamera;
-    Engine::Ref<Engine::Transform> target;
-    Engine::Ref<CarController> targetCarController;
-    Engine::Subscription gearUpSubscription;
-    Engine::Subscription startSubscription;
 };
 
 }  // namespace Korvane

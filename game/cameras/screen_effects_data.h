@@ -22,7 +22,7 @@ struct ScreenEffectsData {
     Engine::NoiseProfile noiseProfile = Engine::NoiseProfile::Handheld();
 
     // Fields missing from the document keep their values; a malformed field fails the whole read.
-    static bool FromJson(const nlohmann::json& json, ScreenEffectsData& out, std::string* error = nullptr);
+    [[nodiscard]] static bool FromJson(const nlohmann::json& json, ScreenEffectsData& out, std::string* error = nullptr);
     // The file in the assets folder. Missing or bad data is logged and the built-in values are used.
     static ScreenEffectsData Load();
     static ScreenEffectsData Load(const std::string& path);

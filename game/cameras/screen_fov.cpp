@@ -7,9 +7,6 @@
 
 namespace Korvane {
 
-ScreenFOV::ScreenFOV(const ScreenFOV& other)
-    : Behaviour(other), maxWarp(other.maxWarp), animationCurve(other.animationCurve) {}
-
 void ScreenFOV::Awake() { instance = this; }
 
 void ScreenFOV::Start() {

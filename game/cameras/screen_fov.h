@@ -3,15 +3,23 @@
 
 #include "engine/camera/camera.h"
 #include "engine/core/component.h"
+#include "engine/core/reset_on_copy.h"
 #include "engine/math/animation_curve.h"
 
 namespace Korvane {
 
-class ScreenFOV final : public Engine::Behaviour {
+// Run-time state of ScreenFOV; a copy starts afresh.
+struct ScreenFOVState {
+    float warpAmount = 0.0f;
+    float baseFOV = 60.0f;
+    float targetWarp = 0.0f;
+    Engine::Ref<Engine::Camera> targetCamera;
+};
+
+class ScreenFOV final : public Engine::Behaviour, private Engine::ResetOnCopy<ScreenFOVState> {
     ENGINE_COMPONENT(ScreenFOV)
 public:
     ScreenFOV() = default;
-    ScreenFOV(const ScreenFOV& other);
 
     static ScreenFOV* Instance() { return instance.Get(); }
 
@@ -32,11 +40,6 @@ public:
 
 private:
     static inline Engine::Ref<ScreenFOV> instance;
-
-    float warpAmount = 0.0f;
-    float baseFOV = 60.0f;
-    float targetWarp = 0.0f;
-    Engine::Ref<Engine::Camera> targetCamera;
 };
 
 }  // namespace Korvane

@@ -8,9 +8,6 @@
 
 namespace Korvane {
 
-ScreenShake::ScreenShake(const ScreenShake& other)
-    : Behaviour(other), maxShake(other.maxShake), animationCurve(other.animationCurve) {}
-
 void ScreenShake::Awake() { instance = this; }
 
 void ScreenShake::Update() {

@@ -3,16 +3,22 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/reset_on_copy.h"
 #include "engine/math/animation_curve.h"
 #include "engine/math/vector.h"
 
 namespace Korvane {
 
-class ScreenShake final : public Engine::Behaviour {
+// Run-time state of ScreenShake; a copy starts afresh.
+struct ScreenShakeState {
+    float shakeAmount = 0.0f;
+    Engine::Vector3 targetPosition{};
+};
+
+class ScreenShake final : public Engine::Behaviour, private Engine::ResetOnCopy<ScreenShakeState> {
     ENGINE_COMPONENT(ScreenShake)
 public:
     ScreenShake() = default;
-    ScreenShake(const ScreenShake& other);
 
     static ScreenShake* Instance() { return instance.Get(); }
 
@@ -30,9 +36,6 @@ public:
 
 private:
     static inline Engine::Ref<ScreenShake> instance;
-
-    float shakeAmount = 0.0f;
-    Engine::Vector3 targetPosition{};
 };
 
 }  // namespace Korvane

@@ -37,8 +37,6 @@ CarController* PlayerCar() {
 
 }  // namespace
 
-RaceRecorder::RaceRecorder(const RaceRecorder& other) : Behaviour(other) {}
-
 void RaceRecorder::Awake() { instance = this; }
 
 void RaceRecorder::Start() {

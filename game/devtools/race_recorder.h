@@ -11,20 +11,45 @@
 #include "engine/core/coroutine.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/core/reset_on_copy.h"
 #include "game/scoring/driving_tricks_controller.h"
 
 namespace Korvane {
 
-class RaceRecorder final : public Engine::Behaviour {
+// Run-time state of RaceRecorder; a copy starts afresh.
+struct RaceRecorderState {
+    struct Snapshot {
+        double score = 0.0;
+        int64_t earnedFunds = 0;
+        float distanceTraveled = 0.0f;
+        int crashes = 0, respawns = 0;
+        std::string car;
+        float zeroTo100Seconds = -1.0f;
+        DrivingTricksController::Counts tricks;
+        float timeLeft = 0.0f;
+    };
+
+    std::shared_ptr<std::FILE> trace;
+    std::string tracePath;
+    Engine::Subscription stateSubscription;
+    bool gameOverReached = false;
+    bool perfectStart = false;
+    bool tutorialShown = false;
+    float maxSpeedKmh = 0.0f;
+    Engine::Ref<Engine::Object> labelsSource;
+    size_t labelsSeen = 0;
+    Snapshot snapshot;
+};
+
+class RaceRecorder final : public Engine::Behaviour, private Engine::ResetOnCopy<RaceRecorderState> {
     ENGINE_COMPONENT(RaceRecorder)
 public:
     RaceRecorder() = default;
-    RaceRecorder(const RaceRecorder& other);
 
     static RaceRecorder* Instance() { return instance.Get(); }
 
     // Opens the trace file (one CSV row per physics step of the player's car, in every car state).
-    bool OpenTrace(const std::string& path, std::string& error);
+    [[nodiscard]] bool OpenTrace(const std::string& path, std::string& error);
     // Flushes and closes the trace; false when any row could not be written (a full disk).
     bool CloseTrace(std::string& error);
 
@@ -43,33 +68,11 @@ public:
 private:
     static inline Engine::Ref<RaceRecorder> instance;
 
-    struct Snapshot {
-        double score = 0.0;
-        int64_t earnedFunds = 0;
-        float distanceTraveled = 0.0f;
-        int crashes = 0, respawns = 0;
-        std::string car;
-        float zeroTo100Seconds = -1.0f;
-        DrivingTricksController::Counts tricks;
-        float timeLeft = 0.0f;
-    };
-
     Engine::Coroutine Sample();
     void AfterPhysicsStep();
     void WatchLabels();
     // Copies what the race scene knows, so a report written after the scene is gone still has it.
     void TakeSnapshot();
-
-    std::shared_ptr<std::FILE> trace;
-    std::string tracePath;
-    Engine::Subscription stateSubscription;
-    bool gameOverReached = false;
-    bool perfectStart = false;
-    bool tutorialShown = false;
-    float maxSpeedKmh = 0.0f;
-    Engine::Ref<Engine::Object> labelsSource;
-    size_t labelsSeen = 0;
-    Snapshot snapshot;
 };
 
 }  // namespace Korvane

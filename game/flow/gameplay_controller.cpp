@@ -54,9 +54,6 @@ GameplayController::GameplayController() {
     RegisterInvokable("GameOver", &GameplayController::GameOver);
 }
 
-GameplayController::GameplayController(const GameplayController& other)
-    : Behaviour(other), userInterface(other.userInterface) {}
-
 void GameplayController::Awake() {
     instance = this;
     RaceState::SetOwner(this);

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
+#include "engine/core/reset_on_copy.h"
 #include "game/shared/game_types.h"
 #include "game/shared/race_state.h"
 
@@ -13,11 +14,26 @@ namespace Korvane {
 
 class CarController;
 
-class GameplayController final : public Engine::Behaviour {
+// Run-time state of GameplayController; a copy starts afresh.
+struct GameplayControllerState {
+    GameState gameState = GameState::Initializing;
+    Engine::Ref<CarController> currentCar;
+    Engine::Subscription crashSubscription;
+    Engine::Subscription gameStateRequests;
+    Engine::Subscription gameOverRequests;
+    Engine::Subscription progressReports;
+    float distanceTraveled = 0.0f;
+    // The car's z at its last report in today's coordinates: progress is measured there, where floats are
+    // still precise.
+    float lastCarZ = 0.0f;
+    int crashCount = 0;
+    int respawnCount = 0;
+};
+
+class GameplayController final : public Engine::Behaviour, private Engine::ResetOnCopy<GameplayControllerState> {
     ENGINE_COMPONENT(GameplayController)
 public:
     GameplayController();
-    GameplayController(const GameplayController& other);
 
     static GameplayController* Instance() { return instance.Get(); }
     // Raised after every change made through SetGameState; Initializing itself is never broadcast.
@@ -62,19 +78,6 @@ private:
     void OnCrash();
     // Both sweeps start from the point the car is put back at: ahead of it, and behind it in its lane.
     void ClearTrafficAround(Engine::Vector3 respawnPoint);
-
-    GameState gameState = GameState::Initializing;
-    Engine::Ref<CarController> currentCar;
-    Engine::Subscription crashSubscription;
-    Engine::Subscription gameStateRequests;
-    Engine::Subscription gameOverRequests;
-    Engine::Subscription progressReports;
-    float distanceTraveled = 0.0f;
-    // The car's z at its last report in today's coordinates: progress is measured there, where floats are
-    // still precise.
-    float lastCarZ = 0.0f;
-    int crashCount = 0;
-    int respawnCount = 0;
 };
 
 }  // namespace Korvane

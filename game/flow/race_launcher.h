@@ -12,6 +12,6 @@ namespace Korvane {
 TerrainType TerrainForRoad(RoadType road);
 
 // False, with the reason, when the race cannot start (no car to drive).
-bool LaunchRace(GameMode mode, RoadType road, std::string& error);
+[[nodiscard]] bool LaunchRace(GameMode mode, RoadType road, std::string& error);
 
 }  // namespace Korvane

@@ -10,6 +10,6 @@ namespace Korvane {
 // it, then runs UserData::Initialize. False, with the reason, when no scene can hold the catalogue or the
 // profile could not be saved during start-up; in the second case the profile is loaded in memory and the
 // game can go on with it.
-bool LoadProfileAndCatalogue(std::string& error);
+[[nodiscard]] bool LoadProfileAndCatalogue(std::string& error);
 
 }  // namespace Korvane

@@ -15,15 +15,6 @@
 #include "game/vehicle/gear_changer.h"
 
 namespace Korvane {
-namespace {
-
-// Button steering ramps at this many units per second.
-constexpr float kButtonSteerRate = 10.0f;
-
-}  // namespace
-
-GameplayInput::GameplayInput(const GameplayInput& other)
-    : Behaviour(other), buttonsGearChanger(other.buttonsGearChanger), buttonsTouchGearChanger(other.buttonsTouchGearChanger) {}
 
 void GameplayInput::Awake() {
     instance = this;
@@ -88,7 +79,7 @@ void GameplayInput::HoldSteer(int direction) {
 void GameplayInput::SteerStep(float direction) {
     isSteering = true;
     const float limit = StaticData::steeringMaxRotateButtons;
-    leftRightInput = Engine::Mathf::Clamp(leftRightInput + direction * kButtonSteerRate * Engine::Time::deltaTime(), -limit, limit);
+    leftRightInput = Engine::Mathf::Clamp(leftRightInput + direction * ButtonSteerRate * Engine::Time::deltaTime(), -limit, limit);
     if (auto* car = currentCar.Get()) car->Steer(leftRightInput);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/core/reset_on_copy.h"
 #include "engine/math/vector.h"
 
 namespace Korvane {
@@ -12,13 +13,29 @@ namespace Korvane {
 class CarController;
 class GearChanger;
 
-class GameplayInput final : public Engine::Behaviour {
+// Run-time state of GameplayInput; a copy starts afresh.
+struct GameplayInputState {
+    Engine::Ref<CarController> currentCar;
+    bool isSteering = false;
+    int heldDirection = 0;
+    float leftRightInput = 0.0f;
+    bool gasHeld = false;
+    bool brakeHeld = false;
+    Engine::Vector3 deviceAcceleration{0.0f, -1.0f, 0.0f};
+    Engine::Subscription buttonsGearSubscription;
+    Engine::Subscription touchGearSubscription;
+    // Steering and gear-mode changes re-lay the controls.
+    Engine::Subscription settingsSubscription;
+};
+
+class GameplayInput final : public Engine::Behaviour, private Engine::ResetOnCopy<GameplayInputState> {
     ENGINE_COMPONENT(GameplayInput)
 public:
     GameplayInput() = default;
-    GameplayInput(const GameplayInput& other);
 
     static GameplayInput* Instance() { return instance.Get(); }
+    // Button steering ramps at this many units per second.
+    static constexpr float ButtonSteerRate = 10.0f;
 
     // Raised on every press of the gas, before the car is told to accelerate.
     Engine::Event<> OnGasPressed;
@@ -62,18 +79,6 @@ private:
 
     void SubscribeGearChanger(GearChanger* changer, Engine::Subscription& subscription);
     void SteerStep(float direction);
-
-    Engine::Ref<CarController> currentCar;
-    bool isSteering = false;
-    int heldDirection = 0;
-    float leftRightInput = 0.0f;
-    bool gasHeld = false;
-    bool brakeHeld = false;
-    Engine::Vector3 deviceAcceleration{0.0f, -1.0f, 0.0f};
-    Engine::Subscription buttonsGearSubscription;
-    Engine::Subscription touchGearSubscription;
-    // Steering and gear-mode changes re-lay the controls.
-    Engine::Subscription settingsSubscription;
 };
 
 }  // namespace Korvane

@@ -30,17 +30,6 @@ constexpr int kWarningBeeps = 5;
 
 }  // namespace
 
-GameplayInterface::GameplayInterface(const GameplayInterface& other)
-    : Behaviour(other),
-      speedText(other.speedText),
-      gearText(other.gearText),
-      scoreText(other.scoreText),
-      timerText(other.timerText),
-      closeCallComboText(other.closeCallComboText),
-      closePassComboText(other.closePassComboText),
-      worldSpaceCanvas(other.worldSpaceCanvas),
-      worldSpaceCanvasOffset(other.worldSpaceCanvasOffset) {}
-
 void GameplayInterface::Awake() {
     instance = this;
     closeCallComboPanelShown = false;

@@ -10,6 +10,7 @@
 #include "engine/core/coroutine.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/core/reset_on_copy.h"
 #include "engine/math/vector.h"
 #include "game/shared/game_types.h"
 
@@ -21,17 +22,8 @@ namespace Korvane {
 
 class CarController;
 
-class GameplayInterface final : public Engine::Behaviour {
-    ENGINE_COMPONENT(GameplayInterface)
-public:
-    GameplayInterface() = default;
-    GameplayInterface(const GameplayInterface& other);
-
-    static GameplayInterface* Instance() { return instance.Get(); }
-
-    // After every frame's dial update: whether the needle lies in the perfect-start zone.
-    Engine::Event<bool> OnArrowInGreenZone;
-
+// What GameplayInterface shows; a copy starts afresh.
+struct GameplayInterfaceDisplay {
     // Widgets.
     std::string speedText, gearText, scoreText, timerText, closeCallComboText, closePassComboText;
     bool timerPanelShown = false;
@@ -42,6 +34,32 @@ public:
     bool rpmGreenShown = false;
     bool rpmPerfectStartConeShown = false;
     bool needleInPerfectColor = false;
+};
+
+// Run-time state of GameplayInterface; a copy starts afresh.
+struct GameplayInterfaceState {
+    Korvane::SpeedometerType speedometerType = Korvane::SpeedometerType::EngineTorque;
+    Engine::Ref<CarController> carController;
+    int warningRoutine = 0;
+    Engine::Subscription stateSubscription;
+    Engine::Subscription closeCallSubscription;
+    Engine::Subscription closePassSubscription;
+    Engine::Subscription cinematicSubscription;
+    Engine::Subscription resetSubscription;
+};
+
+class GameplayInterface final : public Engine::Behaviour,
+                                public Engine::ResetOnCopy<GameplayInterfaceDisplay>,
+                                private Engine::ResetOnCopy<GameplayInterfaceState> {
+    ENGINE_COMPONENT(GameplayInterface)
+public:
+    GameplayInterface() = default;
+
+    static GameplayInterface* Instance() { return instance.Get(); }
+
+    // After every frame's dial update: whether the needle lies in the perfect-start zone.
+    Engine::Event<bool> OnArrowInGreenZone;
+
     Engine::Ref<Engine::Transform> worldSpaceCanvas;
     Engine::Vector3 worldSpaceCanvasOffset{0.0f, 2.0f, 0.0f};
 
@@ -69,15 +87,6 @@ private:
     void OnClosePassMultiplierChanged(int multiplier);
     void UnsubscribeTricks();
     Engine::Coroutine WarningRoutine();
-
-    Korvane::SpeedometerType speedometerType = Korvane::SpeedometerType::EngineTorque;
-    Engine::Ref<CarController> carController;
-    int warningRoutine = 0;
-    Engine::Subscription stateSubscription;
-    Engine::Subscription closeCallSubscription;
-    Engine::Subscription closePassSubscription;
-    Engine::Subscription cinematicSubscription;
-    Engine::Subscription resetSubscription;
 };
 
 }  // namespace Korvane

@@ -17,7 +17,7 @@ std::string SerializeSaveState(const SaveState& state);
 // unknown ones are ignored. False when anything was wrong (not JSON, cut short, a member of the wrong type,
 // funds that are not Base64 of a whole number): error says what, and state holds what could be read. After a
 // JSON syntax error that means the members and car records that were complete before it. Never touches the disk.
-bool ParseSaveState(std::string_view text, SaveState& state, std::string& error);
+[[nodiscard]] bool ParseSaveState(std::string_view text, SaveState& state, std::string& error);
 
 // The balance as the file stores it: Base64 of its ASCII decimal text.
 std::string EncodeFunds(int64_t funds);

@@ -33,8 +33,6 @@ void AddPoints(float amount, bool applyBonus) {
 
 }  // namespace
 
-DrivingTricksController::DrivingTricksController(const DrivingTricksController& other) : Behaviour(other) {}
-
 void DrivingTricksController::Awake() { instance = this; }
 
 bool DrivingTricksController::IsFreeRoaming() const {

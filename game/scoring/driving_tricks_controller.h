@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/core/reset_on_copy.h"
 #include "engine/math/vector.h"
 
 namespace Engine {
@@ -21,7 +22,42 @@ class AICar;
 class AICarsController;
 class CarController;
 
-class DrivingTricksController final : public Engine::Behaviour {
+// What this race has awarded, for the run report.
+struct DrivingTricksCounts {
+    int closeCalls = 0;        // every close-call award, doubles included
+    int doubleCloseCalls = 0;  // awards on the double base
+    int closePasses = 0;
+    int perfectShifts = 0;
+    int64_t speedPoints = 0;  // before the road bonus
+    int comboBest = 0;        // highest close-call multiplier awarded at; 0 without a close call
+};
+
+// Run-time state of DrivingTricksController; a copy starts afresh.
+struct DrivingTricksControllerState {
+    struct CarPair {
+        Engine::Ref<AICar> first;
+        Engine::Ref<AICar> second;
+    };
+
+    Engine::Ref<CarController> playerCar;
+    Engine::Ref<AICarsController> trafficOwner;
+    const std::vector<Engine::Ref<AICar>>* aiCars = nullptr;
+    std::vector<Engine::Ref<AICar>> nearestCars;
+    CarPair targetPair;
+    Engine::Subscription gearUpSubscription;
+    Engine::Subscription collisionSubscription;
+    float speedPointsDelay = 0.0f;
+    float closeCallComboElapsedTime = 0.0f;
+    int currentCloseCallComboMultiplier = 1;
+    bool isCloseCallComboActive = false;
+    float closePassComboElapsedTime = 0.0f;
+    int currentClosePassComboMultiplier = 1;
+    bool isClosePassComboActive = false;
+    DrivingTricksCounts counts;
+};
+
+class DrivingTricksController final : public Engine::Behaviour,
+                                      private Engine::ResetOnCopy<DrivingTricksControllerState> {
     ENGINE_COMPONENT(DrivingTricksController)
 public:
     // The tolerance of a close call, both sideways and along the road (m).
@@ -48,15 +84,7 @@ public:
     static constexpr int kPerfectShiftPoints = 200;
     static constexpr float kCollisionInertia = 0.1f;
 
-    // What this race has awarded, for the run report.
-    struct Counts {
-        int closeCalls = 0;        // every close-call award, doubles included
-        int doubleCloseCalls = 0;  // awards on the double base
-        int closePasses = 0;
-        int perfectShifts = 0;
-        int64_t speedPoints = 0;  // before the road bonus
-        int comboBest = 0;        // highest close-call multiplier awarded at; 0 without a close call
-    };
+    using Counts = DrivingTricksCounts;
 
     // Points awarded for a trick, where to show them: a perfect shift, or a close call or close pass.
     struct TrickScored {
@@ -66,7 +94,6 @@ public:
     };
 
     DrivingTricksController() = default;
-    DrivingTricksController(const DrivingTricksController& other);
 
     static DrivingTricksController* Instance() { return instance.Get(); }
 
@@ -115,11 +142,6 @@ public:
     void OnDisable() override;
 
 private:
-    struct CarPair {
-        Engine::Ref<AICar> first;
-        Engine::Ref<AICar> second;
-    };
-
     static inline Engine::Ref<DrivingTricksController> instance;
 
     bool IsFreeRoaming() const;
@@ -137,23 +159,6 @@ private:
     void InterruptClosePassCombo();
     bool HasTargetPair() const { return targetPair.first || targetPair.second; }
     void ShowLabel(int points, Engine::Vector3 position) const;
-
-    Engine::Ref<CarController> playerCar;
-    Engine::Ref<AICarsController> trafficOwner;
-    const std::vector<Engine::Ref<AICar>>* aiCars = nullptr;
-    std::vector<Engine::Ref<AICar>> nearestCars;
-    CarPair targetPair;
-    Engine::Subscription gearUpSubscription;
-    Engine::Subscription collisionSubscription;
-
-    float speedPointsDelay = 0.0f;
-    float closeCallComboElapsedTime = 0.0f;
-    int currentCloseCallComboMultiplier = 1;
-    bool isCloseCallComboActive = false;
-    float closePassComboElapsedTime = 0.0f;
-    int currentClosePassComboMultiplier = 1;
-    bool isClosePassComboActive = false;
-    Counts counts;
 };
 
 }  // namespace Korvane

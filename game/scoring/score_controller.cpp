@@ -36,18 +36,6 @@ bool FreeRoaming() { return StaticData::CurrentGameMode() == GameMode::FreeRoami
 
 }  // namespace
 
-ScoreController::ScoreController(const ScoreController& other)
-    : Behaviour(other),
-      incentiveFillAmount(other.incentiveFillAmount),
-      incentiveText(other.incentiveText),
-      score(other.score),
-      earnedFunds(other.earnedFunds),
-      bonus(other.bonus),
-      incentiveProgress(other.incentiveProgress),
-      currentIncentiveType(other.currentIncentiveType),
-      scoreMultiplyer(other.scoreMultiplyer),
-      currentCar(other.currentCar) {}
-
 void ScoreController::Awake() {
     instance = this;
     bonus = RoadBonus(StaticData::CurrentRoad());

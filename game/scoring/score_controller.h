@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/reset_on_copy.h"
 
 namespace Korvane {
 
@@ -14,21 +15,36 @@ class CarController;
 
 enum class ScoreIncenitiveType : int { DoubleScore = 0, ExtraFunds = 1 };
 
-class ScoreController final : public Engine::Behaviour {
+// What ScoreController shows; a copy starts afresh.
+struct ScoreIncentiveBar {
+    // The bar image's fill amount and the label text; the HUD shows them.
+    float incentiveFillAmount = 0.0f;
+    std::string incentiveText;
+};
+
+// Run-time state of ScoreController; a copy starts afresh.
+struct ScoreControllerState {
+    double score = 0.0;
+    int64_t earnedFunds = 0;
+    float bonus = 0.0f;
+    float incentiveProgress = 0.0f;
+    ScoreIncenitiveType currentIncentiveType = ScoreIncenitiveType::DoubleScore;
+    float scoreMultiplyer = 1.0f;
+    Engine::Ref<CarController> currentCar;
+};
+
+class ScoreController final : public Engine::Behaviour,
+                              public Engine::ResetOnCopy<ScoreIncentiveBar>,
+                              private Engine::ResetOnCopy<ScoreControllerState> {
     ENGINE_COMPONENT(ScoreController)
 public:
     ScoreController() = default;
-    ScoreController(const ScoreController& other);
 
     static ScoreController* Instance() { return instance.Get(); }
 
     // Incentive rate per second while fast on the opposite carriageway: the bar fills in about 14.3 s.
     static constexpr float kIncentiveRate = 0.07f;
     static constexpr int64_t kMinIncentiveFunds = 100;
-
-    // The bar image's fill amount and the label text; the HUD shows them.
-    float incentiveFillAmount = 0.0f;
-    std::string incentiveText;
 
     double Score() const { return score; }
     int64_t EarnedFunds() const { return earnedFunds; }
@@ -59,14 +75,6 @@ private:
     static inline Engine::Ref<ScoreController> instance;
 
     void CheckIncentive();
-
-    double score = 0.0;
-    int64_t earnedFunds = 0;
-    float bonus = 0.0f;
-    float incentiveProgress = 0.0f;
-    ScoreIncenitiveType currentIncentiveType = ScoreIncenitiveType::DoubleScore;
-    float scoreMultiplyer = 1.0f;
-    Engine::Ref<CarController> currentCar;
 };
 
 }  // namespace Korvane

@@ -6,14 +6,6 @@
 
 namespace Korvane {
 
-TutorialController::TutorialController(const TutorialController& other)
-    : Behaviour(other),
-      tutorialContent(other.tutorialContent),
-      gasStepContent(other.gasStepContent),
-      perfectStartStepContent(other.perfectStartStepContent),
-      perfectGearUpStepContent(other.perfectGearUpStepContent),
-      blackScreen(other.blackScreen) {}
-
 void TutorialController::Awake() {
     instance = this;
     Reset();

@@ -7,20 +7,28 @@
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/core/reset_on_copy.h"
 #include "game/shared/game_types.h"
 
 namespace Korvane {
 
 enum class TutorialSteps : int { None = 0, Gas = 1, PerfectStart = 2, PerfectGearUp = 3 };
 
-class TutorialController final : public Engine::Behaviour {
+// Run-time state of TutorialController; a copy starts afresh.
+struct TutorialControllerState {
+    TutorialSteps currentStep = TutorialSteps::None;
+    bool wasLaunched = false;
+    Engine::Subscription stateSubscription;
+    bool waitingForGas = false;
+};
+
+class TutorialController final : public Engine::Behaviour, private Engine::ResetOnCopy<TutorialControllerState> {
     ENGINE_COMPONENT(TutorialController)
 public:
     // The whole number 1 under this key of the settings store marks the tutorial as done.
     static constexpr const char* IsTutorialDoneKey = "IsTutorialDone";
 
     TutorialController() = default;
-    TutorialController(const TutorialController& other);
 
     // Set when created; the race input tells it of gas presses, and the tools watch or drive it.
     static TutorialController* Instance() { return instance.Get(); }
@@ -68,11 +76,6 @@ private:
     void OnGameStateChanged(GameState state);
     void StopWaitingForGas();
     static void Show(const Engine::Ref<Engine::GameObject>& panel, bool shown);
-
-    TutorialSteps currentStep = TutorialSteps::None;
-    bool wasLaunched = false;
-    Engine::Subscription stateSubscription;
-    bool waitingForGas = false;
 };
 
 }  // namespace Korvane

@@ -75,7 +75,7 @@ void AICar::Initialize(int currentLane, bool onOppositeLane, RoadSegment* startS
     speedMultiplier = speedFactor;
     minLaneAutoChangeDelay = minAutoChangeLaneDelay;
     maxLaneAutoChangeDelay = maxAutoChangeLaneDelay;
-    if (gameObject()->activeInHierarchy()) autoLaneChangeRoutine.id = StartCoroutine(AutoLaneChange());
+    if (gameObject()->activeInHierarchy()) autoLaneChangeRoutine = StartCoroutine(AutoLaneChange());
     isDead = false;
     AddBody();
     if (!collider) collider = GetComponentInChildren<Engine::Collider>(true);
@@ -130,13 +130,10 @@ void AICar::ChangeLane(int targetLane) {
 
 void AICar::ChangeLane(const IRoadLane* lane) {
     if (!lane) return;
-    currentLane = lane;
-    currentRoutine.id = StartCoroutine(LaneChangeMovement(lane->Offset().x * StaticData::laneSize));
-    CurrentLaneNumber = 0;
-    if (RoadSegment* segment = currentSegment.Get()) {
-        for (size_t i = 0; i < segment->Lanes.size(); ++i)
-            if (&segment->Lanes[i] == lane) CurrentLaneNumber = static_cast<int>(i);
-    }
+    // A lane from outside the current segment is still driven to, but it is no lane of the car's road.
+    currentLane = RoadLaneRef(currentSegment.Get(), lane);
+    currentRoutine = StartCoroutine(LaneChangeMovement(lane->Offset().x * StaticData::laneSize));
+    CurrentLaneNumber = currentLane ? static_cast<int>(currentLane.Index()) : 0;
 }
 
 void AICar::Stop() {
@@ -176,7 +173,7 @@ void AICar::OnCollisionEnter(const Engine::Collision& collision) {
 
 void AICar::Destroy() {
     if (auto* spawner = AICarsController::Instance()) spawner->Remove(this);
-    currentRoutine.id = 0;
+    currentRoutine = 0;
     Stop();
     currentAngle = 0.0f;
     StopRoutines();
@@ -187,12 +184,12 @@ void AICar::Destroy() {
 
 void AICar::OnDisable() {
     // Deactivation stops every routine; their handles must not outlive them.
-    leftBlinkRoutine.id = rightBlinkRoutine.id = autoLaneChangeRoutine.id = 0;
+    leftBlinkRoutine = rightBlinkRoutine = autoLaneChangeRoutine = 0;
 }
 
 void AICar::StopRoutines() {
     StopAllCoroutines();
-    leftBlinkRoutine.id = rightBlinkRoutine.id = autoLaneChangeRoutine.id = 0;
+    leftBlinkRoutine = rightBlinkRoutine = autoLaneChangeRoutine = 0;
 }
 
 }  // namespace Korvane

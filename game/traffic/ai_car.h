@@ -9,7 +9,9 @@
 #include "engine/core/component.h"
 #include "engine/core/coroutine.h"
 #include "engine/core/object.h"
+#include "engine/core/reset_on_copy.h"
 #include "engine/physics/collision.h"
+#include "game/world/road_lane_ref.h"
 
 namespace Engine {
 class Collider;
@@ -20,11 +22,49 @@ class Transform;
 
 namespace Korvane {
 
+class AICar;
 class CarStats;
-class IRoadLane;
-class RoadSegment;
 
-class AICar final : public Engine::Behaviour {
+// The standard rate factor of a traffic car's speed smoothing.
+inline constexpr float kTrafficDefaultAcceleration = 2.0f;
+
+// Run-time state of a traffic car; some of it outlives a placement, as the pooled object's own. A pool
+// copy starts from these values, not from the copied car's: a new car at `speed` 10, with no lane, no
+// lane-change time and following nothing.
+struct AICarState {
+    static constexpr int kSweepBufferSize = 8;
+
+    Engine::Ref<RoadSegment> currentSegment;
+    RoadLaneRef currentLane;
+    int leftBlinkRoutine = 0;
+    int rightBlinkRoutine = 0;
+    int autoLaneChangeRoutine = 0;
+    int currentRoutine = 0;
+
+    float speed = 10.0f;
+    float targetSpeed = 0.0f;
+    float acceleration = kTrafficDefaultAcceleration;
+    float originalSpeed = 0.0f;
+    float speedMultiplier = 1.0f;
+    float minLaneAutoChangeDelay = 8.0f;
+    float maxLaneAutoChangeDelay = 25.0f;
+
+    bool isWaitingForForwardCar = false;
+    Engine::Ref<Engine::Transform> waitTransform;
+    Engine::Ref<AICar> waitingAiCar;
+    float distanceToWaitingCar = 0.0f;
+    float ratioDistance = 0.0f;
+
+    float distanceToPlayer = 0.0f;
+    float lifetime = 0.0f;
+    bool isDead = false;
+    float elapsedTime = 0.0f;
+    float currentAngle = 0.0f;
+
+    std::array<Engine::RaycastHit, kSweepBufferSize> castResults{};
+};
+
+class AICar final : public Engine::Behaviour, private Engine::ResetOnCopy<AICarState> {
     ENGINE_COMPONENT(AICar)
 public:
     AICar();
@@ -40,7 +80,7 @@ public:
     int CurrentLaneNumber = 0;
 
     static constexpr int kTrafficLayer = 9;
-    static constexpr float defaultAcceleration = 2.0f;
+    static constexpr float defaultAcceleration = kTrafficDefaultAcceleration;
 
     // At load (inactive, once) and at every placement.
     void Initialize(int currentLane, bool onOppositeLane, RoadSegment* startSegment,
@@ -54,7 +94,8 @@ public:
 
     CarStats* Stats() const { return stats.Get(); }
     RoadSegment* CurrentSegment() const { return currentSegment.Get(); }
-    const IRoadLane* CurrentLane() const { return currentLane; }
+    // Empty until the object's first lane change, and once that lane's segment is gone.
+    const IRoadLane* CurrentLane() const { return currentLane.Get(); }
     float Speed() const { return speed; }
     float TargetSpeed() const { return targetSpeed; }
     float Acceleration() const { return acceleration; }
@@ -68,8 +109,8 @@ public:
     bool IsDead() const { return isDead; }
     // Seconds of lane-change movement over the object's whole existence.
     float ElapsedTime() const { return elapsedTime; }
-    bool HasLaneChangeRoutine() const { return currentRoutine.id != 0; }
-    bool IsBlinking() const { return leftBlinkRoutine.id != 0 || rightBlinkRoutine.id != 0; }
+    bool HasLaneChangeRoutine() const { return currentRoutine != 0; }
+    bool IsBlinking() const { return leftBlinkRoutine != 0 || rightBlinkRoutine != 0; }
     const std::vector<Engine::Ref<Engine::GameObject>>& LeftTurnSignals() const { return leftTurnSignals; }
     const std::vector<Engine::Ref<Engine::GameObject>>& RightTurnSignals() const { return rightTurnSignals; }
 
@@ -81,16 +122,6 @@ public:
     void OnCollisionEnter(const Engine::Collision& collision) override;
 
 private:
-    // A running routine; a copy of the car starts with none running.
-    struct RoutineHandle {
-        int id = 0;
-        RoutineHandle() = default;
-        RoutineHandle(const RoutineHandle&) {}
-        RoutineHandle& operator=(const RoutineHandle& other) {
-            id = other.id;
-            return *this;
-        }
-    };
 
     void SetCurrentSegment(RoadSegment* segment);
     void ApplyLaneDrop();
@@ -111,40 +142,11 @@ private:
     void TurnSignalsOff();
     bool IsLaneClear(float laneX) const;
 
+    // The car's own parts, found once; a copy's point at its own parts.
     Engine::Ref<CarStats> stats;
     Engine::Ref<Engine::Collider> collider;
-    Engine::Ref<RoadSegment> currentSegment;
-    // Points into the current segment's lane array; only compared once that segment is gone.
-    const IRoadLane* currentLane = nullptr;
     std::vector<Engine::Ref<Engine::GameObject>> leftTurnSignals;
     std::vector<Engine::Ref<Engine::GameObject>> rightTurnSignals;
-    RoutineHandle leftBlinkRoutine;
-    RoutineHandle rightBlinkRoutine;
-    RoutineHandle autoLaneChangeRoutine;
-    RoutineHandle currentRoutine;
-
-    float speed = 10.0f;
-    float targetSpeed = 0.0f;
-    float acceleration = defaultAcceleration;
-    float originalSpeed = 0.0f;
-    float speedMultiplier = 1.0f;
-    float minLaneAutoChangeDelay = 8.0f;
-    float maxLaneAutoChangeDelay = 25.0f;
-
-    bool isWaitingForForwardCar = false;
-    Engine::Ref<Engine::Transform> waitTransform;
-    Engine::Ref<AICar> waitingAiCar;
-    float distanceToWaitingCar = 0.0f;
-    float ratioDistance = 0.0f;
-
-    float distanceToPlayer = 0.0f;
-    float lifetime = 0.0f;
-    bool isDead = false;
-    float elapsedTime = 0.0f;
-    float currentAngle = 0.0f;
-
-    static constexpr int kSweepBufferSize = 8;
-    std::array<Engine::RaycastHit, kSweepBufferSize> castResults{};
 };
 
 }  // namespace Korvane

@@ -40,7 +40,7 @@ void SetAll(std::vector<Engine::Ref<Engine::GameObject>>& signals, bool on) {
 
 Engine::Coroutine AICar::AutoLaneChange() {
     for (;;) {
-        while (distanceToPlayer > kNearPlayer || distanceToWaitingCar <= kFollowingTooClose || currentRoutine.id != 0)
+        while (distanceToPlayer > kNearPlayer || distanceToWaitingCar <= kFollowingTooClose || currentRoutine != 0)
             co_await Engine::WaitForNextFrame();
         co_await Engine::WaitForSecondsRealtime(Engine::Random::Global().Range(minLaneAutoChangeDelay, maxLaneAutoChangeDelay));
 
@@ -58,7 +58,7 @@ Engine::Coroutine AICar::AutoLaneChange() {
 
         std::vector<const RoadLane*> choices;
         for (const RoadLane* lane : neighbours)
-            if (lane != currentLane) choices.push_back(lane);
+            if (!currentLane.Is(lane)) choices.push_back(lane);
         if (choices.empty()) continue;
         const RoadLane* lane = choices[static_cast<size_t>(Engine::Random::Global().Range(0, static_cast<int>(choices.size())))];
         if (IsLaneClear(lane->Offset().x * StaticData::laneSize)) {
@@ -84,9 +84,9 @@ Engine::Coroutine AICar::LaneChangeMovement(float targetX) {
     const bool goingRight = transform()->position().x < targetX;
     TurnSignalsOff();
     if (goingRight)
-        rightBlinkRoutine.id = StartCoroutine(Blink(&rightTurnSignals));
+        rightBlinkRoutine = StartCoroutine(Blink(&rightTurnSignals));
     else
-        leftBlinkRoutine.id = StartCoroutine(Blink(&leftTurnSignals));
+        leftBlinkRoutine = StartCoroutine(Blink(&leftTurnSignals));
     if (std::fabs(transform()->position().x - targetX) < kArrived) {
         TurnSignalsOff();
         co_return;
@@ -117,9 +117,9 @@ Engine::Coroutine AICar::Blink(std::vector<Engine::Ref<Engine::GameObject>>* sig
 }
 
 void AICar::TurnSignalsOff() {
-    if (leftBlinkRoutine.id != 0) StopCoroutine(leftBlinkRoutine.id);
-    if (rightBlinkRoutine.id != 0) StopCoroutine(rightBlinkRoutine.id);
-    leftBlinkRoutine.id = rightBlinkRoutine.id = 0;
+    if (leftBlinkRoutine != 0) StopCoroutine(leftBlinkRoutine);
+    if (rightBlinkRoutine != 0) StopCoroutine(rightBlinkRoutine);
+    leftBlinkRoutine = rightBlinkRoutine = 0;
     SetAll(leftTurnSignals, false);
     SetAll(rightTurnSignals, false);
 }

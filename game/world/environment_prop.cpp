@@ -16,26 +16,8 @@ EnvironmentProp::~EnvironmentProp() = default;
 EnvironmentProp::EnvironmentProp(EnvironmentProp&&) noexcept = default;
 EnvironmentProp& EnvironmentProp::operator=(EnvironmentProp&&) noexcept = default;
 
-EnvironmentProp::EnvironmentProp(const EnvironmentProp& other)
-    : templateName(other.templateName),
-      isGenerating(other.isGenerating),
-      offset(other.offset),
-      randomRotation(other.randomRotation),
-      randomScale(other.randomScale),
-      maxScale(other.maxScale) {}
-
-EnvironmentProp& EnvironmentProp::operator=(const EnvironmentProp& other) {
-    if (this == &other) return *this;
-    templateName = other.templateName;
-    isGenerating = other.isGenerating;
-    offset = other.offset;
-    randomRotation = other.randomRotation;
-    randomScale = other.randomScale;
-    maxScale = other.maxScale;
-    initialized = false;
-    objectsPool.reset();
-    return *this;
-}
+EnvironmentProp::EnvironmentProp(const EnvironmentProp&) = default;
+EnvironmentProp& EnvironmentProp::operator=(const EnvironmentProp&) = default;
 
 void EnvironmentProp::Initialize() {
     initialized = true;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/reset_on_copy.h"
 #include "engine/math/vector.h"
 
 namespace Korvane {
@@ -16,7 +17,13 @@ class TerrainTile;
 // Templates of props live in this resource folder.
 inline constexpr const char* kEnvironmentPropsFolder = "Environment Props/";
 
-class EnvironmentProp {
+// What one race has made of a prop kind; a copy starts afresh.
+struct EnvironmentPropState {
+    bool initialized = false;
+    std::unique_ptr<ObjectPooler> objectsPool;
+};
+
+class EnvironmentProp : protected Engine::ResetOnCopy<EnvironmentPropState> {
 public:
     EnvironmentProp();
     // Copies take the designer's values only; a pool belongs to the race that filled it.
@@ -44,10 +51,6 @@ public:
 
     // Initialises when needed, takes one pooled copy per position and records it on the tile.
     void PlaceOn(TerrainTile& tile);
-
-protected:
-    bool initialized = false;
-    std::unique_ptr<ObjectPooler> objectsPool;
 };
 
 }  // namespace Korvane

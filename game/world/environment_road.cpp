@@ -11,29 +11,9 @@ RoadEnvironment::~RoadEnvironment() = default;
 RoadEnvironment::RoadEnvironment(RoadEnvironment&&) noexcept = default;
 RoadEnvironment& RoadEnvironment::operator=(RoadEnvironment&&) noexcept = default;
 
-RoadEnvironment::RoadEnvironment(const RoadEnvironment& other)
-    : environmentName(other.environmentName),
-      particleSistem(other.particleSistem),
-      randomProps(other.randomProps),
-      groupProps(other.groupProps),
-      linearProps(other.linearProps) {}
-
-RoadEnvironment& RoadEnvironment::operator=(const RoadEnvironment& other) {
-    if (this == &other) return *this;
-    environmentName = other.environmentName;
-    particleSistem = other.particleSistem;
-    randomProps = other.randomProps;
-    groupProps = other.groupProps;
-    linearProps = other.linearProps;
-    ResetRuntime();
-    return *this;
-}
-
-void RoadEnvironment::ResetRuntime() {
-    initialized = false;
-    particlesPool.reset();
-    props.clear();
-}
+// Out of line, like the moves: the pool's type is complete only here.
+RoadEnvironment::RoadEnvironment(const RoadEnvironment&) = default;
+RoadEnvironment& RoadEnvironment::operator=(const RoadEnvironment&) = default;
 
 void RoadEnvironment::Initialize() {
     if (initialized) return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/reset_on_copy.h"
 #include "game/world/environment_group_prop.h"
 #include "game/world/environment_linear_prop.h"
 #include "game/world/environment_prop.h"
@@ -20,7 +21,14 @@ namespace Korvane {
 class ObjectPooler;
 class TerrainTile;
 
-class RoadEnvironment {
+// What one race has made of a RoadEnvironment; a copy starts afresh.
+struct RoadEnvironmentState {
+    bool initialized = false;
+    std::unique_ptr<ObjectPooler> particlesPool;
+    std::vector<EnvironmentProp*> props;
+};
+
+class RoadEnvironment : private Engine::ResetOnCopy<RoadEnvironmentState> {
 public:
     RoadEnvironment();
     // Copies take the designer's values only; pools and the prop list belong to the race that made them.
@@ -46,13 +54,6 @@ public:
     // Once, on first use.
     void Initialize();
     void PlaceProps(TerrainTile& tile);
-
-private:
-    void ResetRuntime();
-
-    bool initialized = false;
-    std::unique_ptr<ObjectPooler> particlesPool;
-    std::vector<EnvironmentProp*> props;
 };
 
 }  // namespace Korvane

@@ -18,6 +18,24 @@ public:
     void Awake() override { ++awakeCount; }
 };
 
+// Writes its handles in its copy constructor the ways a component may: assigning, setting from a
+// pointer, and growing a list one handle at a time (the list's storage moves while the copy is made).
+class Assigner : public Behaviour {
+    ENGINE_COMPONENT(Assigner)
+public:
+    Assigner() = default;
+    Assigner(const Assigner& other) : Behaviour(other) {
+        assigned = other.assigned;
+        fromPointer = other.fromPointer.Get();
+        asBase = other.assigned;
+        for (const auto& item : other.grown) grown.push_back(item);
+    }
+    Ref<GameObject> assigned;
+    Ref<Transform> fromPointer;
+    Ref<Object> asBase;
+    std::vector<Ref<GameObject>> grown;
+};
+
 using InstantiateTest = EngineTest::SceneFixture;
 
 }  // namespace
@@ -55,6 +73,28 @@ TEST_F(InstantiateTest, DeepCopyRemapsReferencesInsideTheCopy) {
     EXPECT_TRUE(copy->activeInHierarchy());
     // The original is untouched.
     EXPECT_EQ(a->child.Get(), wheel);
+}
+
+TEST_F(InstantiateTest, HandlesWrittenInACopyConstructorAreRemapped) {
+    GameObject* outside = GameObject::Create("outside");
+    GameObject* root = GameObject::CreateTemplate("car");
+    GameObject* wheel = GameObject::CreateTemplate("wheel");
+    wheel->SetParent(root);
+    auto* a = root->AddComponent<Assigner>();
+    a->assigned = wheel;
+    a->fromPointer = wheel->transform();
+    for (int i = 0; i < 9; ++i) a->grown.emplace_back(i % 3 == 2 ? outside : (i % 3 == 1 ? wheel : root));
+
+    GameObject* copy = Instantiate(root);
+    auto* ca = copy->GetComponent<Assigner>();
+    GameObject* copyWheel = copy->transform()->GetChild(0)->gameObject();
+    EXPECT_EQ(ca->assigned.Get(), copyWheel);
+    EXPECT_EQ(ca->fromPointer.Get(), copyWheel->transform());
+    EXPECT_EQ(ca->asBase.Get(), copyWheel);
+    ASSERT_EQ(ca->grown.size(), 9u);
+    for (size_t i = 0; i < ca->grown.size(); ++i)
+        EXPECT_EQ(ca->grown[i].Get(), i % 3 == 2 ? outside : (i % 3 == 1 ? copyWheel : copy)) << "item " << i;
+    EXPECT_EQ(a->assigned.Get(), wheel);
 }
 
 TEST_F(InstantiateTest, CopyOfALiveObjectAndOfAComponent) {

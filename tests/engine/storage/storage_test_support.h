@@ -71,7 +71,8 @@ inline void WriteRaw(const std::string& path, const std::string& bytes) {
 
 inline std::string ReadOrEmpty(const std::string& path) {
     std::string bytes;
-    ReadFile(path, bytes);
+    // A missing file leaves `bytes` empty, which is what callers test for.
+    if (!ReadFile(path, bytes)) return {};
     return bytes;
 }
 

@@ -13,6 +13,8 @@
 #include "engine/physics/box_collider.h"
 #include "game/content/car_content.h"
 #include "game/content/tuning_content.h"
+#include "game/hud/gameplay_input.h"
+#include "game/shared/static_data.h"
 #include "game/shared/tuning_interfaces.h"
 #include "tests/game/vehicle/car_test_support.h"
 
@@ -54,9 +56,65 @@ protected:
         return static_cast<float>(frames) / 50.0f;
     }
 
+    // Seconds from pressing a turn button at 120 km/h, held, until the car has moved one lane (3.6 m) across,
+    // at the game's 30 frames a second. The button ramps as the race input's does.
+    static float MeasureLaneChange(CarController* car) {
+        StartRacing(car);
+        PastStartBoost();
+        SetSpeed(car, 120.0f / 3.6f);
+        const float startX = car->transform()->position().x;
+        const double frame = 1.0 / 30.0;
+        float input = 0.0f;
+        int frames = 0;
+        while (car->transform()->position().x - startX < StaticData::laneSize && frames < 30 * 10) {
+            input = std::min(input + GameplayInput::ButtonSteerRate * static_cast<float>(frame),
+                             StaticData::steeringMaxRotateButtons);
+            car->Steer(input);
+            Engine::Runtime::Step(frame);
+            ++frames;
+        }
+        return static_cast<float>(frames * frame);
+    }
+
     int errors = 0;
     std::vector<std::string> logged;
 };
+
+TEST_F(CarContentTest, OneLaneAtTopOfTheRangeTakesUnderASecondAndLessWithMoreHandling) {
+    struct Measured {
+        std::string car;
+        int handlingLevel;
+        float handling, seconds;
+    };
+    std::vector<Measured> measured;
+    float starter = -1.0f;
+    for (Engine::GameObject* templ : Cars()) {
+        const auto* templStats = templ->GetComponent<CarStats>();
+        const int levels = static_cast<int>(templ->GetComponent<CarUpgradeStats>()->handlingUpgrades.size());
+        for (int level : {0, levels}) {
+            CarController* car = Engine::Instantiate(templ)->GetComponent<CarController>();
+            auto record = std::make_shared<UserCarData>(templStats->id);
+            record->HandlingUpgradeLevel = level;
+            car->SetUserData(record);
+            measured.push_back({templ->name(), level, car->Handling(), MeasureLaneChange(car)});
+            if (templStats->price == 0 && level == 0) starter = measured.back().seconds;
+            Engine::Object::Destroy(car->gameObject());
+            Frames(1);
+        }
+    }
+    ASSERT_GT(starter, 0.0f) << "no free car in the catalogue";
+    EXPECT_GE(starter, 0.5f);
+    EXPECT_LE(starter, 0.8f);
+    const auto best = std::max_element(measured.begin(), measured.end(),
+                                       [](const Measured& a, const Measured& b) { return a.handling < b.handling; });
+    EXPECT_LT(best->seconds, starter) << best->car << " at handling " << best->handling;
+    // More handling never makes the change slower.
+    for (const Measured& a : measured)
+        for (const Measured& b : measured)
+            if (a.handling > b.handling) {
+                EXPECT_LE(a.seconds, b.seconds) << a.car << " against " << b.car;
+            }
+}
 
 TEST_F(CarContentTest, DataBuildsWithoutErrors) { EXPECT_TRUE(logged.empty()) << logged.front(); }
 
@@ -148,7 +206,10 @@ TEST_F(CarContentTest, DriveCurvesHaveTheShapesTheModelAssumes) {
         EXPECT_GT(span, previousSpan) << "gear " << g;
         previousSpan = span;
     }
-    EXPECT_FLOAT_EQ(holder->SteerDistribution().Evaluate(1.0f), 1.0f) << "full steering by 36 km/h";
+    // Full steering by 36 km/h: the curve is at its highest at 1.
+    const auto& steer = holder->SteerDistribution();
+    EXPECT_GT(steer.Evaluate(1.0f), 0.0f);
+    for (float s = 0.0f; s <= 1.0f; s += 1.0f / 64.0f) EXPECT_LE(steer.Evaluate(s), steer.Evaluate(1.0f)) << s;
     EXPECT_GT(holder->SpeedTorque().Evaluate(0.3f), 0.0f);
 }
 

@@ -232,6 +232,58 @@ TEST_F(AICarTest, LaneChangesStopAdvancingOnceTheCarHasSpentTwentySecondsInThem)
     EXPECT_LT(std::fabs(X(car) - x), 0.1f);
 }
 
+TEST_F(AICarTest, TheLaneChangedToReadsEmptyOnceItsSegmentIsGone) {
+    LoadRace(GameMode::NormalDrive, QuietSetup());
+    Engine::GameObject* piece = Engine::GameObject::Create("Piece");
+    piece->transform()->SetPosition({0.0f, 0.0f, 300.0f});
+    auto* segment = piece->AddComponent<RoadSegment>();
+    segment->Lanes = {RoadLane({0.5f, 0, 0}, false), RoadLane({1.5f, 0, 0}, false)};
+    AICar* car = PlaceCar(false, 1.8f, 310.0f, 3);
+    ASSERT_TRUE(car);
+    car->Initialize(0, false, segment, 100.0f, 100.0f, 1.0f);
+    car->ChangeLane(1);
+    EXPECT_EQ(car->CurrentLane(), &segment->Lanes[1]);
+    EXPECT_EQ(car->CurrentLaneNumber, 1);
+
+    // A recycled piece's lanes may be given the freed addresses: the car must not take them for its lane.
+    Engine::Object::Destroy(piece);
+    Frames(1);
+    EXPECT_EQ(car->CurrentLane(), nullptr);
+}
+
+TEST_F(AICarTest, APoolCopyStartsAsANewCarNotAsTheCarItCopies) {
+    LoadRace(GameMode::NormalDrive, QuietSetup());
+    AICar* original = PlaceCar(false, 1.8f, PlayerZ() + 60.0f, 1);
+    ASSERT_TRUE(original);
+    Obstacle({1.8f, 0.0f, Z(original) + kFront + 12.0f}, false);
+    Frames(2);
+    original->ChangeLane(1);
+    Frames(10);
+    ASSERT_TRUE(original->IsWaitingForForwardCar());
+    ASSERT_GT(original->DistanceToWaitingCar(), 0.0f);
+    ASSERT_GT(original->ElapsedTime(), 0.0f);
+    ASSERT_NE(original->CurrentLane(), nullptr);
+    ASSERT_NE(original->Speed(), 10.0f);
+
+    // The only pooled car is in use, so the pool grows by a copy of it.
+    AICar* copy = PlaceCar(false, 5.4f, PlayerZ() + 120.0f, 2);
+    ASSERT_TRUE(copy);
+    ASSERT_NE(copy, original);
+    EXPECT_FLOAT_EQ(copy->Speed(), 10.0f);
+    EXPECT_FLOAT_EQ(copy->ElapsedTime(), 0.0f);
+    EXPECT_EQ(copy->CurrentLane(), nullptr);
+    EXPECT_FALSE(copy->IsWaitingForForwardCar());
+    EXPECT_EQ(copy->WaitTransform(), nullptr);
+    EXPECT_FLOAT_EQ(copy->DistanceToWaitingCar(), 0.0f);
+    EXPECT_FALSE(copy->HasLaneChangeRoutine());
+    EXPECT_FALSE(copy->IsBlinking());
+    EXPECT_EQ(copy->CurrentSegment(), Segment(2));
+    // The set-up is carried over, pointing at the copy's own parts.
+    EXPECT_EQ(copy->Body->gameObject(), copy->gameObject());
+    EXPECT_EQ(copy->Wheels.size(), 4u);
+    EXPECT_FLOAT_EQ(copy->BodyExtraWidth, 0.2f);
+}
+
 TEST_F(AICarTest, ACarThatNeverFollowedAnythingNeverChangesLaneByItself) {
     auto setup = QuietSetup();
     setup->minAutoChangeLaneDelay = setup->maxAutoChangeLaneDelay = 0.5f;

@@ -14,6 +14,7 @@
 #include "game/world/environment_group_prop.h"
 #include "game/world/environment_linear_prop.h"
 #include "game/world/environment_random_prop.h"
+#include "game/world/environment_road.h"
 #include "tests/game/world/terrain_test_support.h"
 
 namespace Korvane::WorldTest {
@@ -216,6 +217,33 @@ TEST_F(EnvironmentPropsTest, TheBaseKindPlacesOneCopyAtTheWorldOrigin) {
     prop.PlaceOn(*tile);
     ASSERT_EQ(tile->Props().size(), 1u);
     EXPECT_EQ(tile->Props()[0]->transform()->position(), Engine::Vector3(1, 2, 3));
+}
+
+TEST_F(EnvironmentPropsTest, ACopyOfAnEnvironmentInUseKeepsItsKindsAndFillsItsOwnPools) {
+    RoadEnvironment used;
+    used.environmentName = "Test Desert";
+    used.randomProps.resize(1);
+    used.randomProps[0].templateName = "Test/Cactus";
+    used.randomProps[0].spawnProbability = 3;
+    used.PlaceProps(*tile);
+    ASSERT_TRUE(used.Initialized());
+    ASSERT_TRUE(used.randomProps[0].Initialized());
+
+    RoadEnvironment copy = used;
+    EXPECT_EQ(copy.environmentName, "Test Desert");
+    ASSERT_EQ(copy.randomProps.size(), 1u);
+    EXPECT_EQ(copy.randomProps[0].templateName, "Test/Cactus");
+    EXPECT_FALSE(copy.Initialized());
+    EXPECT_TRUE(copy.Props().empty());
+    EXPECT_FALSE(copy.randomProps[0].Initialized());
+    EXPECT_EQ(copy.randomProps[0].ObjectsPool(), nullptr);
+
+    ReturnProps(tile);
+    copy.PlaceProps(*tile);
+    ASSERT_EQ(copy.Props().size(), 1u);
+    EXPECT_EQ(copy.Props()[0], &copy.randomProps[0]);
+    ASSERT_TRUE(copy.randomProps[0].ObjectsPool());
+    EXPECT_NE(copy.randomProps[0].ObjectsPool(), used.randomProps[0].ObjectsPool());
 }
 
 TEST_F(EnvironmentPropsTest, PropsInUseAreNeverHandedOutTwice) {
