@@ -14,6 +14,7 @@
 #include "game/profile/user_data.h"
 #include "game/services/game_services_controller.h"
 #include "game/vehicle/car_controller.h"
+#include "game/vehicle/sound_effects.h"
 
 namespace Korvane {
 namespace {
@@ -110,6 +111,8 @@ void ScoreController::OnGameOver() {
     earnedFunds += static_cast<int64_t>(std::trunc(score * kFundsPerPoint));
     earnedFunds *= 2;
     UserData::SetFunds(UserData::Funds() + earnedFunds);
+    if (earnedFunds > 0)
+        if (auto* sounds = SoundEffects::Instance()) sounds->Play("Coins");
     const GameMode mode = StaticData::CurrentGameMode();
     if (score > static_cast<double>(GameModesExtensions::GetRecord(mode)))
         GameModesExtensions::SetRecord(mode, static_cast<int>(std::trunc(score)));

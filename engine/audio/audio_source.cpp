@@ -1,0 +1,59 @@
+#include "engine/audio/audio_source.h"
+
+#include <algorithm>
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/core/game_object.h"
+
+namespace Engine {
+
+// A copy starts silent and unregistered; it joins the mixer when it is enabled in a scene.
+AudioSource::AudioSource(const AudioSource& other)
+    : Behaviour(other),
+      clip(other.clip),
+      volume(other.volume),
+      pitch(other.pitch),
+      loop(other.loop),
+      playOnAwake(other.playOnAwake),
+      spatialBlend(other.spatialBlend),
+      minDistance(other.minDistance),
+      maxDistance(other.maxDistance),
+      dopplerLevel(other.dopplerLevel) {}
+
+AudioSource::~AudioSource() { AudioMixer::Unregister(this); }
+
+void AudioSource::Play() {
+    position = 0.0;
+    playing_ = clip && !clip->samples.empty();
+    if (playing_ && isActiveAndEnabled()) AudioMixer::Register(this);
+}
+
+void AudioSource::Stop() {
+    playing_ = false;
+    position = 0.0;
+}
+
+float AudioSource::time() const {
+    if (!clip || clip->sampleRate <= 0) return 0.0f;
+    return static_cast<float>(position / clip->sampleRate);
+}
+
+void AudioSource::SetTime(float seconds) {
+    if (!clip || clip->sampleRate <= 0 || clip->channels <= 0) return;
+    const double frames = static_cast<double>(clip->samples.size() / static_cast<size_t>(clip->channels));
+    position = std::clamp(static_cast<double>(seconds) * clip->sampleRate, 0.0, std::max(0.0, frames - 1.0));
+}
+
+void AudioSource::Awake() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::OnEnable() { AudioMixer::Register(this); }
+
+// A disabled source falls silent, as a muted speaker would.
+void AudioSource::OnDisable() {
+    Stop();
+    AudioMixer::Unregister(this);
+}
+
+}  // namespace Engine

@@ -1,0 +1,54 @@
+// A sound source on a scene object: plays one clip, looping or once, flat or placed in the world.
+// The mixer reads its settings every block; the playback position lives here so a source can be
+// queried and moved (`time`) like any other component state.
+#pragma once
+
+#include <memory>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/component.h"
+#include "engine/math/vector.h"
+
+namespace Engine {
+
+class AudioSource final : public Behaviour {
+    ENGINE_COMPONENT(AudioSource)
+public:
+    AudioSource() = default;
+    AudioSource(const AudioSource& other);
+    ~AudioSource() override;
+
+    std::shared_ptr<const AudioClip> clip;
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    bool loop = false;
+    bool playOnAwake = false;
+    // 0 plays flat at full volume, 1 fully placed: attenuated with distance and panned.
+    float spatialBlend = 0.0f;
+    float minDistance = 1.0f;
+    float maxDistance = 500.0f;
+    float dopplerLevel = 1.0f;
+
+    void Play();
+    void Stop();
+    bool isPlaying() const { return playing_; }
+    // Playback position in seconds within the clip.
+    float time() const;
+    void SetTime(float seconds);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Mixer internals: position in clip frames, and the world velocity measured over the last frame.
+    double position = 0.0;
+    Vector3 velocity{};
+    Vector3 lastPosition{};
+    bool hasLastPosition = false;
+    void FinishPlaying() { playing_ = false; }
+
+private:
+    bool playing_ = false;
+};
+
+}  // namespace Engine
