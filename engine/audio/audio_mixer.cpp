@@ -132,6 +132,11 @@ void AudioMixer::Mix(float* out, int frames) {
         }
         const float gainL = gain * std::min(1.0f, 1.0f - pan);
         const float gainR = gain * std::min(1.0f, 1.0f + pan);
+        // Gains glide across the block from where the last one ended: volume changes made once a frame
+        // do not zip, and a sound that starts fades in over one block instead of clicking.
+        const float fromL = s->lastGainLeft;
+        const float fromR = s->lastGainRight;
+        const float glide = 1.0f / static_cast<float>(std::max(1, frames));
         const double step = std::max(0.0f, s->pitch) * doppler * clip.sampleRate / kSampleRate;
         double pos = s->position;
         for (int i = 0; i < frames; ++i) {
@@ -148,11 +153,14 @@ void AudioMixer::Mix(float* out, int frames) {
             const float l1 = ClipSample(clip, index + 1, 0, clipFrames, s->loop);
             const float r0 = clip.channels > 1 ? ClipSample(clip, index, 1, clipFrames, s->loop) : l0;
             const float r1 = clip.channels > 1 ? ClipSample(clip, index + 1, 1, clipFrames, s->loop) : l1;
-            out[2 * i] += gainL * (l0 + (l1 - l0) * frac);
-            out[2 * i + 1] += gainR * (r0 + (r1 - r0) * frac);
+            const float k = std::min(1.0f, static_cast<float>(i + 1) * glide);
+            out[2 * i] += (fromL + (gainL - fromL) * k) * (l0 + (l1 - l0) * frac);
+            out[2 * i + 1] += (fromR + (gainR - fromR) * k) * (r0 + (r1 - r0) * frac);
             pos += step;
         }
         s->position = s->isPlaying() ? pos : 0.0;
+        s->lastGainLeft = gainL;
+        s->lastGainRight = gainR;
     }
     for (int i = 0; i < 2 * frames; ++i) out[i] = SoftLimit(out[i]);
 }

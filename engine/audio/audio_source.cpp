@@ -24,6 +24,7 @@ AudioSource::~AudioSource() { AudioMixer::Unregister(this); }
 
 void AudioSource::Play() {
     position = 0.0;
+    lastGainLeft = lastGainRight = 0.0f;
     playing_ = clip && !clip->samples.empty();
     if (playing_ && isActiveAndEnabled()) AudioMixer::Register(this);
 }

@@ -45,6 +45,7 @@ public:
     Vector3 velocity{};
     Vector3 lastPosition{};
     bool hasLastPosition = false;
+    float lastGainLeft = 0.0f, lastGainRight = 0.0f;
     void FinishPlaying() { playing_ = false; }
 
 private:

@@ -19,7 +19,9 @@ enum class Wave { Sine, Triangle, Saw, Square };
 // A band-limited oscillator (polyBLEP edges), so bright waves do not alias at high notes.
 class Oscillator {
 public:
-    explicit Oscillator(Wave wave = Wave::Sine, float phase = 0.0f) : wave_(wave), phase_(phase) {}
+    // The triangle's integrator starts on the wave, so the first cycle is not offset.
+    explicit Oscillator(Wave wave = Wave::Sine, float phase = 0.0f)
+        : wave_(wave), phase_(phase), triangle_(phase < 0.5f ? -1.0f + 4.0f * phase : 3.0f - 4.0f * phase) {}
     float Next(float frequency, float sampleRate);
     float phase() const { return phase_; }
 

@@ -275,7 +275,7 @@ Samples Squeal() {
         out[i] = band1.Process(n) + 0.5f * band2.Process(n);
     }
     Engine::Synth::CrossfadeLoop(out, fade);
-    Engine::Synth::Normalize(out, 0.7f);
+    Engine::Synth::Normalize(out, 0.45f);
     return out;
 }
 
@@ -305,18 +305,19 @@ const EngineClips& EngineSoundClips(EngineCharacter character) {
     return it->second;
 }
 
+// Peaks sit below the engine's so effects punch without burying it.
 const std::vector<std::shared_ptr<const Engine::AudioClip>>& EffectClips() {
     static const std::vector<std::shared_ptr<const Engine::AudioClip>> clips{
-        Named("Tick", Tick(), 0.7f),
-        Named("Go beep", GoBeep(), 0.7f),
-        Named("Small crash sound", Crash(false), 0.9f),
-        Named("large crash sound", Crash(true), 0.95f),
-        Named("Gear Changing", GearChange(), 0.6f),
-        Named("Unlock", Unlock(), 0.8f),
-        Named("Mouse Click", MouseClick(), 0.5f),
-        Named("beep_tick", WarningBeep(), 0.6f),
-        Named("DAX KORBEL", SpecialPaint(), 0.8f),
-        Named("Coins", Coins(), 0.6f),
+        Named("Tick", Tick(), 0.35f),
+        Named("Go beep", GoBeep(), 0.42f),
+        Named("Small crash sound", Crash(false), 0.55f),
+        Named("large crash sound", Crash(true), 0.7f),
+        Named("Gear Changing", GearChange(), 0.35f),
+        Named("Unlock", Unlock(), 0.5f),
+        Named("Mouse Click", MouseClick(), 0.3f),
+        Named("beep_tick", WarningBeep(), 0.4f),
+        Named("DAX KORBEL", SpecialPaint(), 0.5f),
+        Named("Coins", Coins(), 0.4f),
     };
     return clips;
 }

@@ -25,7 +25,11 @@ MusicController::MusicController() { RegisterInvokable("PlayRandomSong", &MusicC
 MusicController::MusicController(const MusicController& other)
     : Behaviour(other), musicClips(other.musicClips), loadSongs(other.loadSongs), volume(other.volume) {}
 
-void MusicController::Awake() { instance = this; }
+void MusicController::Awake() {
+    instance = this;
+    // Follows the run's seed without drawing from the race's own sequence.
+    songChoice.SetState(Engine::Random::Global().State());
+}
 
 void MusicController::Start() {
     audioSource = gameObject()->AddComponent<Engine::AudioSource>();
@@ -77,7 +81,7 @@ void MusicController::StartMusic(std::optional<bool> garageMusic, std::optional<
         if ((c.playInGarage && garage) || (c.playInGameplay && gameplay)) candidates.push_back(i);
     }
     if (candidates.empty()) return;
-    currentClip = candidates[static_cast<size_t>(Engine::Random::Global().Range(0, static_cast<int>(candidates.size())))];
+    currentClip = candidates[static_cast<size_t>(songChoice.Range(0, static_cast<int>(candidates.size())))];
     PlaySong(musicClips[static_cast<size_t>(currentClip)]);
     Invoke("PlayRandomSong", musicClips[static_cast<size_t>(currentClip)].length);
 }

@@ -10,6 +10,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/random.h"
 #include "game/vehicle/music_clip.h"
 
 namespace Engine {
@@ -61,6 +62,7 @@ private:
     // A song being made on a worker thread, and the clips already made.
     std::future<std::shared_ptr<const Engine::AudioClip>> pendingSong;
     int pendingIndex = -1;
+    Engine::Random songChoice;
     std::vector<std::shared_ptr<const Engine::AudioClip>> loaded;
 };
 
