@@ -25,7 +25,7 @@ inline float Rms(const std::vector<float>& samples) {
 
 // The frequency in [minHz, maxHz] whose period the signal repeats best (normalised autocorrelation),
 // preferring the shortest period that comes within 10 % of the best one, so octaves do not fool it.
-inline float DominantFrequency(const std::vector<float>& samples, float minHz, float maxHz,
+inline float DominantFrequency(const std::vector<float>& samples, float minHz, float maxHz, float shortestShare = 0.9f,
                                int rate = AudioMixer::kSampleRate) {
     const int minLag = static_cast<int>(rate / maxHz), maxLag = static_cast<int>(rate / minHz);
     const int n = static_cast<int>(samples.size()) - maxLag;
@@ -44,7 +44,7 @@ inline float DominantFrequency(const std::vector<float>& samples, float minHz, f
     }
     for (int lag = minLag + 1; lag < maxLag; ++lag) {
         const float s = score[static_cast<size_t>(lag)];
-        if (s >= 0.9f * best && s >= score[static_cast<size_t>(lag - 1)] && s >= score[static_cast<size_t>(lag + 1)])
+        if (s >= shortestShare * best && s >= score[static_cast<size_t>(lag - 1)] && s >= score[static_cast<size_t>(lag + 1)])
             return static_cast<float>(rate) / static_cast<float>(lag);
     }
     return 0.0f;
