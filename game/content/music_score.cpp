@@ -97,7 +97,8 @@ bool ParseChord(const std::string& text, std::vector<int>& out) {
 bool ParseNoteName(const std::string& text, int& midi) {
     static const int semis[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
     if (text.size() < 2) return false;
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    // Upper case only: a lower-case "c2" is a chord tone, not the note C2.
+    const char letter = text[0];
     if (letter < 'A' || letter > 'G') return false;
     int n = semis[letter - 'A'];
     size_t i = 1;
