@@ -1,6 +1,7 @@
 #include "game/vehicle/car_audio.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/audio_source.h"
 #include "engine/camera/camera.h"
@@ -16,6 +17,11 @@ namespace Korvane {
 namespace {
 
 constexpr float kLayerMinDistance = 5.0f;
+// At the top of the band the rev limiter cuts the fuel in quick bursts: the throttle-on layers stutter.
+constexpr float kLimiterRevs = 0.98f;
+constexpr float kLimiterCutsPerSecond = 11.0f;
+constexpr float kLimiterCutShare = 0.35f;
+constexpr float kLimiterCutVolume = 0.3f;
 
 // to × k + (1 − k) × from, without clamping k.
 float ULerp(float from, float to, float k) { return to * k + (1.0f - k) * from; }
@@ -106,9 +112,14 @@ void CarAudio::UpdateSound() {
     const float decFade = 1.0f - a * a;
     const float highFade = 1.0f - (1.0f - h) * (1.0f - h);
     const float lowFade = 1.0f - (1.0f - l) * (1.0f - l);
-    lowOn->volume = lowFade * accFade * globalVolume;
+    float limiter = 1.0f;
+    if (revs >= kLimiterRevs && a > 0.0f) {
+        const float cycle = Engine::Time::time() * kLimiterCutsPerSecond;
+        if (cycle - std::floor(cycle) < kLimiterCutShare) limiter = kLimiterCutVolume;
+    }
+    lowOn->volume = lowFade * accFade * globalVolume * limiter;
     lowOff->volume = lowFade * decFade * globalVolume;
-    highOn->volume = highFade * accFade * globalVolume;
+    highOn->volume = highFade * accFade * globalVolume * limiter;
     highOff->volume = highFade * decFade * globalVolume;
     lowOn->dopplerLevel = lowOff->dopplerLevel = highOn->dopplerLevel = highOff->dopplerLevel = doppler;
 }

@@ -1,5 +1,7 @@
 #include "game/vehicle/car_audio.h"
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_mixer.h"
@@ -112,6 +114,22 @@ TEST_F(CarAudioTest, TheEnginesPitchFollowsTheRevsOfEveryCarClass) {
             previous = heard;
         }
     }
+}
+
+TEST_F(CarAudioTest, TheRevLimiterStuttersAtTheTopOfTheBandUnderThrottle) {
+    std::set<float> atTheLimit, belowIt;
+    for (int i = 0; i < 25; ++i) {
+        Drive(1.0f, true);
+        atTheLimit.insert(audio->HighAccel()->volume);
+    }
+    EXPECT_EQ(atTheLimit.size(), 2u) << "full and cut";
+    EXPECT_FLOAT_EQ(*atTheLimit.rbegin(), 0.2f);
+    EXPECT_FLOAT_EQ(*atTheLimit.begin(), 0.2f * 0.3f);
+    for (int i = 0; i < 25; ++i) {
+        Drive(0.9f, true);
+        belowIt.insert(audio->HighAccel()->volume);
+    }
+    EXPECT_EQ(belowIt.size(), 1u) << "below the limiter the sound is steady";
 }
 
 TEST_F(CarAudioTest, SilentWhileCrashedOrPausedAndBackWhenRacingGoesOn) {
