@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Raised whenever the instruments change, so caches of the old sound are not reused.
-constexpr const char* kSynthVersion = "korvane-music-synth-1";
+constexpr const char* kSynthVersion = "korvane-music-synth-2";
 constexpr char kMagic[8] = {'K', 'D', 'P', 'C', 'M', '1', '\0', '\0'};
 
 uint64_t Fnv1a(const std::string& text) {

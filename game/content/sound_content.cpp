@@ -275,7 +275,7 @@ Samples Squeal() {
         out[i] = band1.Process(n) + 0.5f * band2.Process(n);
     }
     Engine::Synth::CrossfadeLoop(out, fade);
-    Engine::Synth::Normalize(out, 0.45f);
+    Engine::Synth::Normalize(out, 0.3f);
     return out;
 }
 
@@ -309,7 +309,7 @@ const EngineClips& EngineSoundClips(EngineCharacter character) {
 const std::vector<std::shared_ptr<const Engine::AudioClip>>& EffectClips() {
     static const std::vector<std::shared_ptr<const Engine::AudioClip>> clips{
         Named("Tick", Tick(), 0.35f),
-        Named("Go beep", GoBeep(), 0.42f),
+        Named("Go beep", GoBeep(), 0.35f),
         Named("Small crash sound", Crash(false), 0.55f),
         Named("large crash sound", Crash(true), 0.7f),
         Named("Gear Changing", GearChange(), 0.35f),
