@@ -25,6 +25,7 @@ AudioSource::~AudioSource() { AudioMixer::Unregister(this); }
 void AudioSource::Play() {
     position = 0.0;
     lastGainLeft = lastGainRight = 0.0f;
+    hasLastPosition = false;
     playing_ = clip && !clip->samples.empty();
     if (playing_ && isActiveAndEnabled()) AudioMixer::Register(this);
 }
@@ -32,6 +33,12 @@ void AudioSource::Play() {
 void AudioSource::Stop() {
     playing_ = false;
     position = 0.0;
+    AudioMixer::Unregister(this);
+}
+
+void AudioSource::FinishPlaying() {
+    playing_ = false;
+    AudioMixer::Unregister(this);
 }
 
 float AudioSource::time() const {
@@ -49,12 +56,12 @@ void AudioSource::Awake() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::OnEnable() { AudioMixer::Register(this); }
+// Only sounding sources are in the mixer, so a road full of silent wheels costs nothing to mix.
+void AudioSource::OnEnable() {
+    if (playing_) AudioMixer::Register(this);
+}
 
 // A disabled source falls silent, as a muted speaker would.
-void AudioSource::OnDisable() {
-    Stop();
-    AudioMixer::Unregister(this);
-}
+void AudioSource::OnDisable() { Stop(); }
 
 }  // namespace Engine

@@ -1,6 +1,6 @@
 // A sound source on a scene object: plays one clip, looping or once, flat or placed in the world.
-// The mixer reads its settings every block; the playback position lives here so a source can be
-// queried and moved (`time`) like any other component state.
+// While it sounds, the mixer reads its settings every block; the playback position lives here so a
+// source can be queried and moved (`time`) like any other component state.
 #pragma once
 
 #include <memory>
@@ -46,7 +46,7 @@ public:
     Vector3 lastPosition{};
     bool hasLastPosition = false;
     float lastGainLeft = 0.0f, lastGainRight = 0.0f;
-    void FinishPlaying() { playing_ = false; }
+    void FinishPlaying();
 
 private:
     bool playing_ = false;

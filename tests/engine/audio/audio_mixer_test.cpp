@@ -73,6 +73,7 @@ TEST_F(AudioMixerTest, AOneShotEndsWithItsClipAndALoopGoesOn) {
     AudioMixer::Render(0.1f);
     EXPECT_FALSE(once->isPlaying());
     EXPECT_TRUE(looping->isPlaying());
+    EXPECT_EQ(AudioMixer::Sources(), std::vector<AudioSource*>{looping}) << "only sounding sources are mixed";
     EXPECT_NEAR(looping->time(), 0.05f, 0.001f);
 }
 
