@@ -59,6 +59,8 @@ float ClipSample(const AudioClip& clip, long frame, int channel, long frames, bo
     return clip.samples[static_cast<size_t>(frame * clip.channels + ch)];
 }
 
+constexpr int kStartFadeFrames = 64;
+
 // Loud moments bend instead of clipping.
 float SoftLimit(float x) {
     constexpr float knee = 0.8f;
@@ -132,11 +134,13 @@ void AudioMixer::Mix(float* out, int frames) {
         }
         const float gainL = gain * std::min(1.0f, 1.0f - pan);
         const float gainR = gain * std::min(1.0f, 1.0f + pan);
-        // Gains glide across the block from where the last one ended: volume changes made once a frame
-        // do not zip, and a sound that starts fades in over one block instead of clicking.
+        // Gains glide across the block from where the last one ended, so volume changes made once a frame
+        // do not zip. A sound starting at its beginning fades in over a millisecond and a half: enough to
+        // keep a click out, short enough to keep a tick's attack.
         const float fromL = s->lastGainLeft;
         const float fromR = s->lastGainRight;
-        const float glide = 1.0f / static_cast<float>(std::max(1, frames));
+        const int glideFrames = s->position == 0.0 ? std::min(frames, kStartFadeFrames) : frames;
+        const float glide = 1.0f / static_cast<float>(std::max(1, glideFrames));
         const double step = std::max(0.0f, s->pitch) * doppler * clip.sampleRate / kSampleRate;
         double pos = s->position;
         for (int i = 0; i < frames; ++i) {

@@ -39,6 +39,17 @@ TEST_F(SoundEffectsTest, EveryNameTheGamePlaysHasItsOwnAudibleClip) {
     EXPECT_TRUE(Engine::Log::Errors().empty());
 }
 
+TEST_F(SoundEffectsTest, AStruckSoundKeepsItsAttack) {
+    const auto& tick = *sounds->audioClips[0];
+    ASSERT_EQ(tick.name, "Tick");
+    float clipPeak = 0.0f;
+    for (float x : tick.samples) clipPeak = std::max(clipPeak, std::fabs(x));
+    sounds->Play("Tick");
+    float heardPeak = 0.0f;
+    for (float x : Engine::AudioMixer::Render(0.1f)) heardPeak = std::max(heardPeak, std::fabs(x));
+    EXPECT_GT(heardPeak, 0.9f * clipPeak);
+}
+
 TEST_F(SoundEffectsTest, WithSoundsOffPlayReturnsZeroAndNothingIsHeard) {
     sounds->Play("Tick");
     sounds->Play("Tick");
