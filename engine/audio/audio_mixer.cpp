@@ -59,7 +59,8 @@ float ClipSample(const AudioClip& clip, long frame, int channel, long frames, bo
     return clip.samples[static_cast<size_t>(frame * clip.channels + ch)];
 }
 
-constexpr int kStartFadeFrames = 64;
+// Starts and stops ramp over this many frames.
+constexpr int kEdgeFadeFrames = 64;
 
 // Loud moments bend instead of clipping.
 float SoftLimit(float x) {
@@ -107,7 +108,13 @@ void AudioMixer::Mix(float* out, int frames) {
     // A source that stops or unregisters during the mix must not break the loop: iterate over a copy.
     const std::vector<AudioSource*> sources = Registry();
     for (AudioSource* s : sources) {
-        if (!s->isPlaying() || !s->clip || s->clip->channels <= 0 || s->clip->sampleRate <= 0) continue;
+        if (!s->isPlaying() && !s->fadingOut()) continue;
+        if (!s->clip || s->clip->channels <= 0 || s->clip->sampleRate <= 0) {
+            s->FinishPlaying();
+            continue;
+        }
+        const bool fading = s->fadingOut();
+        const int count = fading ? std::min(frames, kEdgeFadeFrames) : frames;
         const AudioClip& clip = *s->clip;
         const long clipFrames = static_cast<long>(clip.samples.size() / static_cast<size_t>(clip.channels));
         if (clipFrames == 0) {
@@ -132,18 +139,18 @@ void AudioMixer::Mix(float* out, int frames) {
                 doppler = std::clamp(1.0f + std::max(0.0f, s->dopplerLevel) * blend * (raw - 1.0f), 0.5f, 2.0f);
             }
         }
-        const float gainL = gain * std::min(1.0f, 1.0f - pan);
-        const float gainR = gain * std::min(1.0f, 1.0f + pan);
+        const float gainL = fading ? 0.0f : gain * std::min(1.0f, 1.0f - pan);
+        const float gainR = fading ? 0.0f : gain * std::min(1.0f, 1.0f + pan);
         // Gains glide across the block from where the last one ended, so volume changes made once a frame
-        // do not zip. A sound starting at its beginning fades in over a millisecond and a half: enough to
-        // keep a click out, short enough to keep a tick's attack.
+        // do not zip. A sound starting at its beginning fades in, and a stopped one out, over a millisecond
+        // and a half: enough to keep a click out, short enough to keep a tick's attack.
         const float fromL = s->lastGainLeft;
         const float fromR = s->lastGainRight;
-        const int glideFrames = s->position == 0.0 ? std::min(frames, kStartFadeFrames) : frames;
+        const int glideFrames = s->position == 0.0 ? std::min(frames, kEdgeFadeFrames) : count;
         const float glide = 1.0f / static_cast<float>(std::max(1, glideFrames));
         const double step = std::max(0.0f, s->pitch) * doppler * clip.sampleRate / kSampleRate;
         double pos = s->position;
-        for (int i = 0; i < frames; ++i) {
+        for (int i = 0; i < count; ++i) {
             if (pos >= clipFrames) {
                 if (!s->loop) {
                     s->FinishPlaying();
@@ -162,9 +169,13 @@ void AudioMixer::Mix(float* out, int frames) {
             out[2 * i + 1] += (fromR + (gainR - fromR) * k) * (r0 + (r1 - r0) * frac);
             pos += step;
         }
-        s->position = s->isPlaying() ? pos : 0.0;
         s->lastGainLeft = gainL;
         s->lastGainRight = gainR;
+        if (fading || !s->isPlaying()) {
+            s->FinishPlaying();
+            continue;
+        }
+        s->position = pos;
     }
     for (int i = 0; i < 2 * frames; ++i) out[i] = SoftLimit(out[i]);
 }

@@ -23,6 +23,7 @@ AudioSource::AudioSource(const AudioSource& other)
 AudioSource::~AudioSource() { AudioMixer::Unregister(this); }
 
 void AudioSource::Play() {
+    fadingOut_ = false;
     position = 0.0;
     lastGainLeft = lastGainRight = 0.0f;
     hasLastPosition = false;
@@ -31,13 +32,19 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
+    const bool heard = playing_ && isActiveAndEnabled();
     playing_ = false;
-    position = 0.0;
-    AudioMixer::Unregister(this);
+    fadingOut_ = heard;
+    if (!heard) {
+        position = 0.0;
+        AudioMixer::Unregister(this);
+    }
 }
 
 void AudioSource::FinishPlaying() {
     playing_ = false;
+    fadingOut_ = false;
+    position = 0.0;
     AudioMixer::Unregister(this);
 }
 
@@ -62,6 +69,6 @@ void AudioSource::OnEnable() {
 }
 
 // A disabled source falls silent, as a muted speaker would.
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() { FinishPlaying(); }
 
 }  // namespace Engine

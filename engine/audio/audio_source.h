@@ -30,6 +30,7 @@ public:
     float dopplerLevel = 1.0f;
 
     void Play();
+    // Stops at once for the game; what was heard fades out over a millisecond and a half instead of clicking.
     void Stop();
     bool isPlaying() const { return playing_; }
     // Playback position in seconds within the clip.
@@ -47,9 +48,11 @@ public:
     bool hasLastPosition = false;
     float lastGainLeft = 0.0f, lastGainRight = 0.0f;
     void FinishPlaying();
+    bool fadingOut() const { return fadingOut_; }
 
 private:
     bool playing_ = false;
+    bool fadingOut_ = false;
 };
 
 }  // namespace Engine

@@ -58,7 +58,15 @@ TEST_F(AudioMixerTest, APlayingSourceIsHeardAtItsPitchAndVolume) {
     EXPECT_NEAR(AudioTest::DominantFrequency(changed, 50, 1000), 440.0f, 6.0f);
 
     source->Stop();
-    EXPECT_EQ(AudioTest::Rms(AudioMixer::Render(0.1f)), 0.0f);
+    EXPECT_FALSE(source->isPlaying());
+    // What was sounding fades out within 64 frames instead of stopping on a click.
+    const auto tail = AudioTest::Left(AudioMixer::Render(0.1f));
+    float firstHalf = 0.0f;
+    for (size_t i = 0; i < 32; ++i) firstHalf = std::max(firstHalf, std::fabs(tail[i]));
+    EXPECT_GT(firstHalf, 0.01f);
+    EXPECT_LT(std::fabs(tail[63]), 0.02f);
+    EXPECT_EQ(AudioTest::Rms({tail.begin() + 64, tail.end()}), 0.0f);
+    EXPECT_TRUE(AudioMixer::Sources().empty());
 }
 
 TEST_F(AudioMixerTest, AOneShotEndsWithItsClipAndALoopGoesOn) {

@@ -35,6 +35,7 @@ TEST_F(SoundEffectsTest, EveryNameTheGamePlaysHasItsOwnAudibleClip) {
         EXPECT_EQ(sounds->SourceAt(index)->clip->name, name);
         EXPECT_GT(Heard(0.03f), 0.005f) << name << " is heard";
         sounds->Stop(index);
+        Engine::AudioMixer::Render(0.01f);  // its fade-out
     }
     EXPECT_TRUE(Engine::Log::Errors().empty());
 }
