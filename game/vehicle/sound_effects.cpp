@@ -31,6 +31,7 @@ void SoundEffects::CreateSources() {
 
 void SoundEffects::FillDictionary() {
     audioClipsDictionary.clear();
+    dictionaryClipCount = audioClips.size();
     for (const auto& clip : audioClips) {
         if (!clip) continue;
         if (!audioClipsDictionary.emplace(clip->name, clip).second)
@@ -39,7 +40,8 @@ void SoundEffects::FillDictionary() {
 }
 
 std::shared_ptr<const Engine::AudioClip> SoundEffects::Find(const std::string& clipName) {
-    if (audioClipsDictionary.size() != audioClips.size()) FillDictionary();
+    // Clips set after the first frame are picked up on the next play.
+    if (dictionaryClipCount != audioClips.size()) FillDictionary();
     if (auto it = audioClipsDictionary.find(clipName); it != audioClipsDictionary.end()) return it->second;
     if (reportedMissing.insert(clipName).second)
         Engine::Log::Error("SoundEffects: no clip named \"" + clipName + "\"; add it to the effect clips");

@@ -63,6 +63,7 @@ private:
     std::array<Voice, audioSourcesCount> voices{};
     std::map<std::string, std::shared_ptr<const Engine::AudioClip>, std::less<>> audioClipsDictionary;
     std::set<std::string, std::less<>> reportedMissing;
+    size_t dictionaryClipCount = static_cast<size_t>(-1);
     int audioSourceIndex = 0;
     int lastAudioSource = -1;
     // Its own generator: pitch wobble never shifts the race's random sequence.

@@ -17,6 +17,7 @@ protected:
     void SetUp() override {
         CarFixture::SetUp();
         Engine::AudioMixer::ResetForTests();
+        Engine::Log::ClearErrors();
         sounds = Engine::GameObject::Create("Sound Effects")->AddComponent<SoundEffects>();
         sounds->audioClips = EffectClips();
         Frames(1);
@@ -93,6 +94,13 @@ TEST_F(SoundEffectsTest, AnUnknownNameIsReportedOnceAndPlaysNothing) {
     ASSERT_EQ(Engine::Log::Errors().size(), 1u);
     EXPECT_NE(Engine::Log::Errors()[0].find("No such sound"), std::string::npos);
     EXPECT_EQ(Heard(0.05f), 0.0f);
+}
+
+TEST_F(SoundEffectsTest, TwoClipsOfOneNameAreReportedOnce) {
+    sounds->audioClips.push_back(EffectClips().front());
+    for (int i = 0; i < 3; ++i) sounds->Play("Coins");
+    ASSERT_EQ(Engine::Log::Errors().size(), 1u);
+    EXPECT_NE(Engine::Log::Errors()[0].find("\"Tick\""), std::string::npos);
 }
 
 TEST_F(SoundEffectsTest, Play3DPlacesAShortLivedSoundInTheWorld) {
