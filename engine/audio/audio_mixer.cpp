@@ -123,6 +123,9 @@ void AudioMixer::Mix(float* out, int frames) {
         }
         const float blend = std::clamp(s->spatialBlend, 0.0f, 1.0f);
         float gain = std::max(0.0f, s->volume) * master;
+        s->framesSincePlay += count;
+        if (s->fadeInTime > 0.0f)
+            gain *= std::min(1.0f, static_cast<float>(s->framesSincePlay) / (s->fadeInTime * kSampleRate));
         float pan = 0.0f;
         float doppler = 1.0f;
         if (heard && blend > 0.0f) {

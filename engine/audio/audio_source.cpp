@@ -18,7 +18,8 @@ AudioSource::AudioSource(const AudioSource& other)
       spatialBlend(other.spatialBlend),
       minDistance(other.minDistance),
       maxDistance(other.maxDistance),
-      dopplerLevel(other.dopplerLevel) {}
+      dopplerLevel(other.dopplerLevel),
+      fadeInTime(other.fadeInTime) {}
 
 AudioSource::~AudioSource() { AudioMixer::Unregister(this); }
 
@@ -26,6 +27,7 @@ void AudioSource::Play() {
     fadingOut_ = false;
     position = 0.0;
     lastGainLeft = lastGainRight = 0.0f;
+    framesSincePlay = 0;
     hasLastPosition = false;
     playing_ = clip && !clip->samples.empty();
     if (playing_ && isActiveAndEnabled()) AudioMixer::Register(this);

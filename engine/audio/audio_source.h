@@ -3,6 +3,7 @@
 // source can be queried and moved (`time`) like any other component state.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/audio/audio_clip.h"
@@ -28,6 +29,8 @@ public:
     float minDistance = 1.0f;
     float maxDistance = 500.0f;
     float dopplerLevel = 1.0f;
+    // Seconds a Play takes to rise to full volume; 0 starts at once. Sounds that build up, like a squeal.
+    float fadeInTime = 0.0f;
 
     void Play();
     // Stops at once for the game; what was heard fades out over a millisecond and a half instead of clicking.
@@ -47,6 +50,7 @@ public:
     Vector3 lastPosition{};
     bool hasLastPosition = false;
     float lastGainLeft = 0.0f, lastGainRight = 0.0f;
+    int64_t framesSincePlay = 0;
     void FinishPlaying();
     bool fadingOut() const { return fadingOut_; }
 

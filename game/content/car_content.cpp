@@ -218,6 +218,8 @@ void BuildWheels(Engine::GameObject* root, CarController& car, const CarStats& s
         auto* skid = wheel->AddComponent<Engine::AudioSource>();
         skid->clip = SkidClip();
         skid->loop = true;
+        // Rubber takes a moment to sing: a dab of the brake chirps, a held brake squeals.
+        skid->fadeInTime = 0.3f;
         car.wheels.push_back(wheel->AddComponent<WheelController>());
         Engine::GameObject* detailed = Child(high, kCaliperNames[i], spots[i]);
         AddMesh(detailed, CarMeshes::Wheel("wheel", kBuiltInWheelRadius, 0.22f, 16), finishes.caliper);

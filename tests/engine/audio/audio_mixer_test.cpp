@@ -85,6 +85,19 @@ TEST_F(AudioMixerTest, AOneShotEndsWithItsClipAndALoopGoesOn) {
     EXPECT_NEAR(looping->time(), 0.05f, 0.001f);
 }
 
+TEST_F(AudioMixerTest, AFadeInRisesToFullVolumeOverItsTime) {
+    AudioSource* source = Source(Tone(200.0f, 2.0f));
+    source->fadeInTime = 0.3f;
+    source->Play();
+    const float early = AudioTest::Rms(AudioTest::Left(AudioMixer::Render(0.05f)));
+    AudioMixer::Render(0.3f);
+    const float full = AudioTest::Rms(AudioTest::Left(AudioMixer::Render(0.05f)));
+    EXPECT_NEAR(full, 0.5f / std::sqrt(2.0f), 0.01f);
+    EXPECT_LT(early, 0.2f * full);
+    source->Play();
+    EXPECT_LT(AudioTest::Rms(AudioTest::Left(AudioMixer::Render(0.05f))), 0.2f * full) << "every Play rises again";
+}
+
 TEST_F(AudioMixerTest, PlacedSoundsFadeWithDistanceAndPanToTheirSide) {
     GameObject* ears = GameObject::Create("Ears");
     ears->AddComponent<AudioListener>();
