@@ -14,6 +14,7 @@
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "engine/audio/audio_device.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/storage/data_folder.h"
@@ -40,6 +41,7 @@ bool ReachedEnd(const CommandLine& cl, const GameHooks& hooks) {
 void StepFrame(double dt) {
     if (scripted) script.Update(Time::realtimeAsDouble());
     Runtime::Step(dt);
+    AudioDevice::Update(dt);
 }
 
 void FinishRun(const CommandLine& cl, const GameHooks& hooks) {
@@ -125,6 +127,7 @@ int RunMain(int argc, const char* const* argv, const GameHooks& hooks) {
         Runtime::Shutdown();
         return 1;
     }
+    AudioDevice::Open(cl.headless);
     bool ok = true;
     if (cl.headless) {
         RunHeadless(cl, hooks);
@@ -134,6 +137,7 @@ int RunMain(int argc, const char* const* argv, const GameHooks& hooks) {
     if (!ok) {
         std::fprintf(stderr, "korvane-drive: %s\n", error.c_str());
         Runtime::Shutdown();
+        AudioDevice::Close();
         return 1;
     }
     FinishRun(cl, hooks);
@@ -151,6 +155,7 @@ int RunMain(int argc, const char* const* argv, const GameHooks& hooks) {
         status = 1;
     }
     Runtime::Shutdown();
+    AudioDevice::Close();
     if (Window::IsOpen()) Window::Close();
     return status;
 }
