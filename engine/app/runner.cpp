@@ -14,6 +14,7 @@
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "engine/audio/audio_device.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/storage/data_folder.h"
@@ -40,6 +41,7 @@ bool ReachedEnd(const CommandLine& cl, const GameHooks& hooks) {
 void StepFrame(double dt) {
     if (scripted) script.Update(Time::realtimeAsDouble());
     Runtime::Step(dt);
+    AudioDevice::Update(dt);
 }
 
 void FinishRun(const CommandLine& cl, const GameHooks& hooks) {
@@ -127,6 +129,7 @@ int RunMain(int argc, const char* const* argv, const GameHooks& hooks) {
         Runtime::Shutdown();
         return 1;
     }
+    AudioDevice::Open(cl.headless);
     bool ok = true;
     if (cl.headless) {
         RunHeadless(cl, hooks);
@@ -136,6 +139,7 @@ int RunMain(int argc, const char* const* argv, const GameHooks& hooks) {
     if (!ok) {
         std::fprintf(stderr, "%s: %s\n", name, error.c_str());
         Runtime::Shutdown();
+        AudioDevice::Close();
         return 1;
     }
     FinishRun(cl, hooks);
@@ -153,6 +157,7 @@ int RunMain(int argc, const char* const* argv, const GameHooks& hooks) {
         status = 1;
     }
     Runtime::Shutdown();
+    AudioDevice::Close();
     if (Window::IsOpen()) Window::Close();
     return status;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -13,6 +14,7 @@
 #include "engine/resources/resources.h"
 #include "game/content/assets_folder.h"
 #include "game/content/car_meshes.h"
+#include "game/content/sound_content.h"
 #include "game/content/template_parts.h"
 #include "game/content/tuning_content.h"
 #include "game/shared/mono_static_data.h"
@@ -213,6 +215,11 @@ void BuildWheels(Engine::GameObject* root, CarController& car, const CarStats& s
     for (int i = 0; i < 4; ++i) {
         Engine::GameObject* wheel = Child(low, kWheelNames[i], spots[i]);
         AddMesh(wheel, CarMeshes::Wheel("wheel", kBuiltInWheelRadius, 0.22f, 8), finishes.tyre);
+        auto* skid = wheel->AddComponent<Engine::AudioSource>();
+        skid->clip = SkidClip();
+        skid->loop = true;
+        // Rubber takes a moment to sing: a dab of the brake chirps, a held brake squeals.
+        skid->fadeInTime = 0.3f;
         car.wheels.push_back(wheel->AddComponent<WheelController>());
         Engine::GameObject* detailed = Child(high, kCaliperNames[i], spots[i]);
         AddMesh(detailed, CarMeshes::Wheel("wheel", kBuiltInWheelRadius, 0.22f, 16), finishes.caliper);
@@ -234,7 +241,12 @@ Engine::GameObject* BuildCar(const Json& data, const Finishes& finishes) {
     auto* upgrades = root->AddComponent<CarUpgradeStats>();
     upgrades->carStats = stats;
     ReadUpgrades(data, *upgrades);
-    root->AddComponent<CarAudio>();
+    auto* audio = root->AddComponent<CarAudio>();
+    const EngineClips& engine = EngineSoundClips(ParseEngineCharacter(data.value("engineSound", "")));
+    audio->lowAccelClip = engine.lowAccel;
+    audio->lowDecelClip = engine.lowDecel;
+    audio->highAccelClip = engine.highAccel;
+    audio->highDecelClip = engine.highDecel;
     auto* car = root->AddComponent<CarController>();
     car->useForAI = data.value("useForAI", false);
     car->BodyAIExtraWidth = data.value("bodyAIExtraWidth", 0.0f);
@@ -277,6 +289,11 @@ void BuildCarContent() {
 Engine::GameObject* CreateMonoStaticData() {
     Engine::GameObject* object = Engine::GameObject::Create("MonoStaticData");
     auto* holder = object->AddComponent<MonoStaticData>();
+    const EngineClips& engine = EngineSoundClips(EngineCharacter::FourCylinder);
+    holder->lowAccelClip = engine.lowAccel;
+    holder->lowDecelClip = engine.lowDecel;
+    holder->highAccelClip = engine.highAccel;
+    holder->highDecelClip = engine.highDecel;
     Json data;
     if (!LoadAssetJson("curves.json", data)) return object;
     auto read = [&](const char* key, Engine::AnimationCurve& curve) {

@@ -101,6 +101,7 @@ void ScoreController::OnGameOver() {
     if (score > static_cast<double>(GameModesExtensions::GetRecord(mode)))
         GameModesExtensions::SetRecord(mode, static_cast<int>(std::trunc(score)));
     UserData::SetFunds(UserData::Funds() + earnedFunds);
+    if (earnedFunds > 0) OnFundsPaid.Raise(earnedFunds);
 }
 
 void ScoreController::DoubleFundsEarnedAndApply() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/reset_on_copy.h"
 
@@ -41,6 +42,8 @@ public:
     ScoreController() = default;
 
     static ScoreController* Instance() { return instance.Get(); }
+    // Raised by the game over of a run that pays coins, after the payout is saved; the sounds chime on it.
+    static inline Engine::Event<int64_t> OnFundsPaid;
 
     // Incentive rate per second while fast on the opposite carriageway: the bar fills in about 14.3 s.
     static constexpr float kIncentiveRate = 0.07f;

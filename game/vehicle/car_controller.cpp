@@ -130,7 +130,10 @@ void CarController::RemovePhysicsBody() {
     physicsBody = nullptr;
 }
 
-void CarController::SetSoundEnabled(bool enabled) { soundEnabled = enabled; }
+void CarController::SetSoundEnabled(bool enabled) {
+    soundEnabled = enabled;
+    OnSoundSwitched.Raise(enabled);
+}
 
 void CarController::SetBrakeLights(bool shown) {
     if (brakesLights) brakesLights->SetActive(shown);

@@ -63,6 +63,8 @@ public:
     Engine::Event<ImpactKind> OnImpact;
     // Every gear change, after the gear is stored.
     Engine::Event<> OnGearShifted;
+    // The car's sound switched on or off with its state; the car's sound player follows it.
+    Engine::Event<bool> OnSoundSwitched;
 
     // The moments the race interface, the cameras and the notifications show, whichever car has them
     // (only the player's car runs a controller). Each is raised where the car used to call its viewer,
