@@ -88,7 +88,7 @@ public:
         // The overhangs lift towards the ends, the rear most, so the tyres show under the bumpers from behind.
         const float rearLift = Ease((s.rearAxle - r - z) / std::max(0.1f, s.length * 0.5f + s.rearAxle - r));
         const float frontLift = Ease((z - s.frontAxle - r) / std::max(0.1f, s.length * 0.5f - s.frontAxle - r));
-        float bottom = s.clearance + 0.04f * round + 0.12f * rearLift + 0.06f * frontLift;
+        float bottom = s.clearance + 0.04f * round + 0.14f * rearLift + 0.06f * frontLift;
         for (float axle : {s.frontAxle, s.rearAxle}) {
             const float dz = std::abs(z - axle);
             // A fender swells over each wheel where the belt line runs low.
@@ -98,8 +98,8 @@ public:
         }
         bottom = std::min(bottom, top - 0.1f);
         const float half = HalfWidth(t);
-        // The sides tuck under towards the sills.
-        return {z, half - 0.09f, half - kShoulder, bottom, top};
+        // Widest at the middle of the flank, leaning in towards the belt line.
+        return {z, half + kShoulder * 0.4f, half - kShoulder * 0.6f, bottom, top};
     }
 
     Section Cabin(float t) const {
@@ -199,7 +199,7 @@ void AddCabin(const Profile& p, std::vector<Part>& parts) {
 void AddEnds(const Profile& p, std::vector<Part>& parts) {
     const Shape& s = p.s;
     const Section front = p.Lower(1.0f), rear = p.Lower(0.0f);
-    const float hf = front.topHalfWidth + kShoulder * 0.5f, hr = rear.topHalfWidth + kShoulder * 0.5f;
+    const float hf = front.topHalfWidth + kShoulder * 0.3f, hr = rear.topHalfWidth + kShoulder * 0.3f;
     const float zf = s.length * 0.5f, zr = -s.length * 0.5f;
 
     const float lampY = front.top - 0.1f;
@@ -279,7 +279,7 @@ void AddExtras(const Profile& p, std::vector<Part>& parts) {
     if (Has(s, "mudflaps"))
         for (float axle : {s.frontAxle, s.rearAxle})
             for (float side : {-1.0f, 1.0f})
-                parts.push_back(Block("mudflap", {0.2f, 0.2f, 0.015f}, {side * (s.width * 0.5f - 0.14f), s.clearance + 0.06f, axle - r - 0.03f}, Finish::Trim));
+                parts.push_back(Block("mudflap", {0.16f, 0.16f, 0.015f}, {side * (s.width * 0.5f - 0.14f), s.clearance + 0.08f, axle - r - 0.03f}, Finish::Trim));
     if (Has(s, "sideIntakes")) {
         const float z = s.rearAxle + r + 0.4f;
         const Section at = p.Lower(p.T(z));

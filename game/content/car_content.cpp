@@ -244,8 +244,8 @@ void BuildWheels(Engine::GameObject* root, CarController& car, const CarStats& s
     WheelMeshes::WheelLook look;
     look.radius = shape.wheelRadius;
     look.spokes = 0;
-    // The tyre's outer wall stands flush with the body side, so the tyres show from behind.
-    const float x = stats.bodyWidth * 0.5f - look.width * 0.5f - 0.02f;
+    // The tyre's outer wall stands flush with the body's widest line, so the tyres show from behind.
+    const float x = stats.bodyWidth * 0.5f - look.width * 0.5f + 0.01f;
     const Vector3 spots[] = {{-x, look.radius, stats.distanceToFrontWheels},
                              {x, look.radius, stats.distanceToFrontWheels},
                              {-x, look.radius, -stats.distanceToBackWheels},

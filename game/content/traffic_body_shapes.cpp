@@ -8,7 +8,7 @@ namespace {
 
 using Engine::Vector3;
 
-constexpr std::array<const char*, 6> kKinds = {"saloon", "hatchback", "van", "pickup", "lorry", "bus"};
+constexpr std::array<const char*, 9> kKinds = {"saloon", "hatchback", "estate", "van", "pickup", "lorry", "bus", "taxi", "police"};
 
 float Clearance(const Dimensions& d) { return std::max(0.15f, d.wheelRadius * 0.55f); }
 
@@ -105,12 +105,60 @@ std::vector<Part> Bus(const Dimensions& d) {
     };
 }
 
+std::vector<Part> Estate(const Dimensions& d) {
+    std::vector<Part> parts = Car(d, 0.05f, 0.7f);
+    const float half = d.length * 0.5f;
+    for (float side : {-1.0f, 1.0f}) {
+        Part rail = Span("roof rail", 0.05f, d.height, d.height + 0.05f, -half + d.length * 0.1f, -half + d.length * 0.62f, Finish::Trim);
+        rail.center.x = side * d.width * 0.36f;
+        parts.push_back(rail);
+    }
+    return parts;
+}
+
+// A saloon under a roof fitting of `fitting` metres, all within the model's height.
+std::vector<Part> RoofFitted(const Dimensions& d, float fitting, const std::vector<Part>& roofParts) {
+    Dimensions body = d;
+    body.height = d.height - fitting;
+    std::vector<Part> parts = Car(body, 0.24f, 0.7f);
+    parts.insert(parts.end(), roofParts.begin(), roofParts.end());
+    return parts;
+}
+
+std::vector<Part> Taxi(const Dimensions& d) {
+    const float fitting = 0.16f;
+    const float roof = d.height - fitting;
+    const float middle = -d.length * 0.5f + d.length * 0.47f;
+    std::vector<Part> sign{Span("roof sign", 0.62f, roof, d.height, middle - 0.13f, middle + 0.13f, Finish::Sign)};
+    return RoofFitted(d, fitting, sign);
+}
+
+std::vector<Part> Police(const Dimensions& d) {
+    const float fitting = 0.11f;
+    const float roof = d.height - fitting;
+    const float middle = -d.length * 0.5f + d.length * 0.5f;
+    Part blue = Span("beacon", 0.5f, roof, d.height, middle - 0.12f, middle + 0.12f, Finish::BeaconBlue);
+    blue.center.x = -0.26f;
+    Part red = blue;
+    red.finish = Finish::BeaconRed;
+    red.center.x = 0.26f;
+    const float c = Clearance(d);
+    const float bandBottom = c + (roof - c) * 0.3f;
+    std::vector<Part> fittings{blue, red,
+                               Span("band", d.width * 1.01f, bandBottom, bandBottom + 0.12f, -d.length * 0.5f + 0.1f, d.length * 0.5f - 0.1f,
+                                    Finish::Accent)};
+    return RoofFitted(d, fitting, fittings);
+}
+
 }  // namespace
 
 bool IsKnownKind(const std::string& kind) { return std::find(kKinds.begin(), kKinds.end(), kind) != kKinds.end(); }
 
 std::vector<Part> Shape(const std::string& kind, const Dimensions& d) {
     if (kind == "hatchback") return Car(d, 0.1f, 0.68f);
+    if (kind == "estate") return Estate(d);
+    if (kind == "taxi") return Taxi(d);
+    if (kind == "police") return Police(d);
     if (kind == "van") return Van(d);
     if (kind == "pickup") return Pickup(d);
     if (kind == "lorry") return Lorry(d);

@@ -8,7 +8,8 @@
 
 namespace Korvane::TrafficBodies {
 
-enum class Finish { Paint, Glass, Trim };
+// Sign: a taxi's roof sign. Accent: a police car's side band. Beacons: its roof lamps, switched off.
+enum class Finish { Paint, Glass, Trim, Sign, Accent, BeaconBlue, BeaconRed };
 
 struct Part {
     std::string name;

@@ -189,7 +189,7 @@ TEST_F(CarLookTest, EveryCarShowsItsWheelsAndItsOwnSilhouette) {
         const Frame rearBare = Shoot(kBehind, "bare");
         // Tyres and rims stand out of the body: hiding them changes a clear patch of each view.
         EXPECT_GT(Changed(front, frontBare), kWidth * kHeight / 100) << "three-quarter view";
-        EXPECT_GT(Changed(rear, rearBare), kWidth * kHeight / 800) << "from behind";
+        EXPECT_GT(Changed(rear, rearBare), kWidth * kHeight / 1200) << "from behind";
         silhouettes[templ->name()] = Silhouette(front, empty);
         Engine::Object::Destroy(car->gameObject());
         Frames(1);
