@@ -77,7 +77,9 @@ public:
     float HalfWidth(float t) const {
         const float z = Z(t);
         const float hips = s.hips * Ease(1.0f - std::abs(z - s.rearAxle) / (ArchRadius() + 0.5f));
-        return s.width * 0.5f * (1.0f - s.taper * std::pow(std::abs(2.0f * t - 1.0f), 4.0f)) + hips - 0.05f * EndRound(t);
+        // The tail narrows behind the rear wheels, so the tyres stand out either side of it from behind.
+        const float tail = 0.1f * Ease((s.rearAxle - ArchRadius() * 0.6f - z) / 0.35f);
+        return s.width * 0.5f * (1.0f - s.taper * std::pow(std::abs(2.0f * t - 1.0f), 4.0f)) + hips - tail - 0.05f * EndRound(t);
     }
 
     Section Lower(float t) const {
@@ -86,9 +88,9 @@ public:
         float top = Belt(t) - 0.06f * round;
         const float r = ArchRadius();
         // The overhangs lift towards the ends, the rear most, so the tyres show under the bumpers from behind.
-        const float rearLift = Ease((s.rearAxle - r - z) / std::max(0.1f, s.length * 0.5f + s.rearAxle - r));
+        const float rearLift = Ease((s.rearAxle - r * 0.7f - z) / 0.35f);
         const float frontLift = Ease((z - s.frontAxle - r) / std::max(0.1f, s.length * 0.5f - s.frontAxle - r));
-        float bottom = s.clearance + 0.04f * round + 0.14f * rearLift + 0.06f * frontLift;
+        float bottom = s.clearance + 0.04f * round + 0.17f * rearLift + 0.06f * frontLift;
         for (float axle : {s.frontAxle, s.rearAxle}) {
             const float dz = std::abs(z - axle);
             // A fender swells over each wheel where the belt line runs low.
@@ -99,7 +101,8 @@ public:
         bottom = std::min(bottom, top - 0.1f);
         const float half = HalfWidth(t);
         // Widest at the middle of the flank, leaning in towards the belt line.
-        return {z, half + kShoulder * 0.4f, half - kShoulder * 0.6f, bottom, top};
+        // The rear bumper tucks in at its foot, clear of the tyres.
+        return {z, half + kShoulder * 0.4f - 0.16f * rearLift, half - kShoulder * 0.6f, bottom, top};
     }
 
     Section Cabin(float t) const {
@@ -227,7 +230,7 @@ void AddEnds(const Profile& p, std::vector<Part>& parts) {
         parts.push_back(Block("right_turn_signal", {0.1f, 0.07f, 0.04f}, {half - 0.13f, y, z}, Finish::Signal, Role::RightSignal));
     }
     const std::vector<float> pipes = Has(s, "twinExhaust") ? std::vector<float>{-hr * 0.45f, hr * 0.45f} : std::vector<float>{-hr * 0.5f};
-    for (float x : pipes) parts.push_back(Block("exhaust", {0.1f, 0.075f, 0.14f}, {x, s.clearance + 0.08f, zr + 0.02f}, Finish::Chrome));
+    for (float x : pipes) parts.push_back(Block("exhaust", {0.1f, 0.075f, 0.14f}, {x, rear.bottom + 0.02f, zr + 0.03f}, Finish::Chrome));
 }
 
 void AddExtras(const Profile& p, std::vector<Part>& parts) {

@@ -244,8 +244,8 @@ void BuildWheels(Engine::GameObject* root, CarController& car, const CarStats& s
     WheelMeshes::WheelLook look;
     look.radius = shape.wheelRadius;
     look.spokes = 0;
-    // The tyre's outer wall stands flush with the body's widest line, so the tyres show from behind.
-    const float x = stats.bodyWidth * 0.5f - look.width * 0.5f + 0.01f;
+    // The tyres stand a little proud of the body's widest line: a wide track that shows from behind.
+    const float x = stats.bodyWidth * 0.5f - look.width * 0.5f + 0.03f;
     const Vector3 spots[] = {{-x, look.radius, stats.distanceToFrontWheels},
                              {x, look.radius, stats.distanceToFrontWheels},
                              {-x, look.radius, -stats.distanceToBackWheels},
