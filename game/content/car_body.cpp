@@ -143,7 +143,7 @@ std::shared_ptr<Engine::Mesh> Slanted(const std::string& name, Vector3 center, V
 }
 
 void AddLowerBody(const Profile& p, std::vector<Part>& parts) {
-    std::vector<float> t = Stations(0.0f, 1.0f, 72);
+    std::vector<float> t = Stations(0.0f, 1.0f, std::max(8, p.s.stations));
     for (float d : {0.012f, 0.035f, 0.065f}) {
         t.push_back(d / p.s.length);
         t.push_back(1.0f - d / p.s.length);
@@ -151,7 +151,7 @@ void AddLowerBody(const Profile& p, std::vector<Part>& parts) {
     std::sort(t.begin(), t.end());
     std::vector<Section> sections;
     for (float v : t) sections.push_back(p.Lower(v));
-    parts.push_back(Piece("body", MeshShapes::Loft("body", sections, p.s.squareness), Finish::Paint, Role::Body));
+    parts.push_back(Piece("body", MeshShapes::Loft("body", sections, p.s.squareness, p.s.ringPoints), Finish::Paint, Role::Body));
 
     // Dark underside seen through the arches and under the bumpers.
     const float r = p.ArchRadius();
@@ -165,24 +165,25 @@ void AddLowerBody(const Profile& p, std::vector<Part>& parts) {
 void AddCabin(const Profile& p, std::vector<Part>& parts) {
     const Shape& s = p.s;
     std::vector<Section> glass;
-    for (float t : Stations(s.rearWindow, s.windscreen, 30)) glass.push_back(p.Cabin(t));
-    parts.push_back(Piece("cabin", MeshShapes::Loft("cabin", glass, p.CabinSquareness()), Finish::Glass));
+    const int cabinStations = std::max(6, s.stations * 30 / 72);
+    for (float t : Stations(s.rearWindow, s.windscreen, cabinStations)) glass.push_back(p.Cabin(t));
+    parts.push_back(Piece("cabin", MeshShapes::Loft("cabin", glass, p.CabinSquareness(), s.ringPoints), Finish::Glass));
 
     // A painted roof over the glass, leaving the windscreen, the side windows and the rear window dark.
     std::vector<Section> roof;
     const float from = std::max(s.rearWindow + 0.01f, s.roofRear - 0.035f);
     const float to = std::min(s.windscreen - 0.01f, s.roofFront + 0.035f);
-    for (float t : Stations(from, to, 14)) {
+    for (float t : Stations(from, to, std::max(4, cabinStations / 2))) {
         const Section g = p.Cabin(t);
         const float foot = g.top - 0.05f;
         const float half = OutlineHalfWidth(g, foot, p.CabinSquareness()) + 0.01f;
         roof.push_back({g.z, half, half * 0.78f, foot, g.top + 0.014f});
     }
-    parts.push_back(Piece("roof", MeshShapes::Loft("roof", roof, 4.0f), Finish::Paint));
+    parts.push_back(Piece("roof", MeshShapes::Loft("roof", roof, 4.0f, s.ringPoints), Finish::Paint));
 
     // The light edge along the foot of the glass.
     std::vector<Section> line;
-    for (float t : Stations(s.rearWindow, s.windscreen, 30)) {
+    for (float t : Stations(s.rearWindow, s.windscreen, cabinStations)) {
         const Section g = p.Cabin(t);
         const float belt = p.Belt(t);
         if (g.top < belt + 0.05f) continue;

@@ -34,6 +34,9 @@ struct Shape {
     float wheelRadius = 0.33f;
     float frontAxle = 1.3f, rearAxle = -1.3f;
     std::vector<std::string> extras;
+    // Mesh detail: cross-sections along the lower body and points round each.
+    int stations = 72;
+    int ringPoints = 28;
 };
 
 // The extras a shape may list.

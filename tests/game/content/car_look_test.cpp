@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/camera/camera.h"
+#include "engine/physics/box_collider.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
@@ -20,6 +21,7 @@
 #include "engine/render/window.h"
 #include "game/content/car_content.h"
 #include "game/content/car_meshes.h"
+#include "game/content/traffic_content.h"
 #include "game/content/template_parts.h"
 #include "game/content/tuning_content.h"
 #include "game/garage/tuning_interfaces.h"
@@ -205,6 +207,28 @@ TEST_F(CarLookTest, EveryCarShowsItsWheelsAndItsOwnSilhouette) {
             // Two cars that share more than nine tenths of their outline read as the same car.
             EXPECT_LT(static_cast<double>(both) / std::max(either, 1), 0.9) << a->first << " and " << b->first;
         }
+}
+
+TEST_F(CarLookTest, TrafficModelsShowTheirWheels) {
+    BuildTrafficContent();
+    const auto models = Engine::Resources::LoadAll("AI Cars Collection");
+    ASSERT_GE(models.size(), 9u);
+    for (Engine::GameObject* templ : models) {
+        SCOPED_TRACE(templ->name());
+        // Framed by size, so a coach fits the picture as a hatchback does.
+        const float scale = std::max(1.0f, templ->GetComponent<Engine::BoxCollider>()->size().z / 4.6f);
+        const View behind{"rear", Vector3{0, 2.2f, -11.0f} * scale, {0, 1.0f * scale, 0}};
+        const View threeQuarter{"front", Vector3{6.0f, 2.4f, 7.5f} * scale, {0, 0.9f * scale, 0}};
+        Engine::GameObject* model = Engine::Instantiate(templ);
+        Frames(1);
+        const std::string slug = "traffic-" + Slug(templ->name());
+        const Frame front = Shoot(threeQuarter, slug + "-front");
+        Shoot(behind, slug + "-rear");
+        for (const char* wheels : {"LQ_Wheels", "HQ Wheels"}) model->transform()->Find(wheels)->gameObject()->SetActive(false);
+        EXPECT_GT(Changed(front, Shoot(threeQuarter, "bare")), kWidth * kHeight / 200);
+        Engine::Object::Destroy(model);
+        Frames(1);
+    }
 }
 
 TEST_F(CarLookTest, PaintsUniquePaintsAndWheelSetsChangeThePicture) {
