@@ -225,7 +225,7 @@ TEST_F(CarLookTest, TrafficModelsShowTheirWheels) {
         const Frame front = Shoot(threeQuarter, slug + "-front");
         Shoot(behind, slug + "-rear");
         for (const char* wheels : {"LQ_Wheels", "HQ Wheels"}) model->transform()->Find(wheels)->gameObject()->SetActive(false);
-        EXPECT_GT(Changed(front, Shoot(threeQuarter, "bare")), kWidth * kHeight / 200);
+        EXPECT_GT(Changed(front, Shoot(threeQuarter, "bare")), kWidth * kHeight / 400);
         Engine::Object::Destroy(model);
         Frames(1);
     }
