@@ -142,8 +142,12 @@ protected:
         camera->transform()->SetPosition(view.eye);
         camera->transform()->LookAt(view.target);
         Frames(1);
+        // Frames kept for looking at go to KORVANE_SHOTS; the rest get the test's name, since ctest runs the
+        // tests of this file side by side.
         const char* folder = std::getenv("KORVANE_SHOTS");
-        const std::string path = (folder ? std::string(folder) + "/" : ::testing::TempDir()) + "art-" + file + ".png";
+        const bool keep = folder && file.find("scratch-") != 0;
+        const std::string path = keep ? std::string(folder) + "/art-" + file + ".png"
+                                      : ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + file + ".png";
         std::string error;
         EXPECT_TRUE(Engine::Window::SaveScreenshot(path, error)) << error;
         Frame frame;
@@ -178,7 +182,7 @@ private:
 };
 
 TEST_F(CarLookTest, EveryCarShowsItsWheelsAndItsOwnSilhouette) {
-    const Frame empty = Shoot(kThreeQuarter, "turntable");
+    const Frame empty = Shoot(kThreeQuarter, "scratch-turntable");
     std::map<std::string, std::vector<bool>> silhouettes;
     for (Engine::GameObject* templ : Cars()) {
         SCOPED_TRACE(templ->name());
@@ -187,8 +191,8 @@ TEST_F(CarLookTest, EveryCarShowsItsWheelsAndItsOwnSilhouette) {
         const Frame front = Shoot(kThreeQuarter, slug + "-front");
         const Frame rear = Shoot(kBehind, slug + "-rear");
         ShowWheels(car, false);
-        const Frame frontBare = Shoot(kThreeQuarter, "bare");
-        const Frame rearBare = Shoot(kBehind, "bare");
+        const Frame frontBare = Shoot(kThreeQuarter, "scratch-bare");
+        const Frame rearBare = Shoot(kBehind, "scratch-bare");
         // Tyres and rims stand out of the body: hiding them changes a clear patch of each view.
         EXPECT_GT(Changed(front, frontBare), kWidth * kHeight / 100) << "three-quarter view";
         EXPECT_GT(Changed(rear, rearBare), kWidth * kHeight / 1200) << "from behind";
@@ -225,7 +229,7 @@ TEST_F(CarLookTest, TrafficModelsShowTheirWheels) {
         const Frame front = Shoot(threeQuarter, slug + "-front");
         Shoot(behind, slug + "-rear");
         for (const char* wheels : {"LQ_Wheels", "HQ Wheels"}) model->transform()->Find(wheels)->gameObject()->SetActive(false);
-        EXPECT_GT(Changed(front, Shoot(threeQuarter, "bare")), kWidth * kHeight / 400);
+        EXPECT_GT(Changed(front, Shoot(threeQuarter, "scratch-bare")), kWidth * kHeight / 400);
         Engine::Object::Destroy(model);
         Frames(1);
     }
@@ -254,7 +258,7 @@ TEST_F(CarLookTest, PaintsUniquePaintsAndWheelSetsChangeThePicture) {
         const Frame livery = Shoot(kThreeQuarter, slug + "-unique-" + Slug(unique->Name()));
         EXPECT_GT(Changed(painted, livery), kWidth * kHeight / 20) << unique->Name();
 
-        const Frame firstWheels = Shoot(kThreeQuarter, "wheels-before");
+        const Frame firstWheels = Shoot(kThreeQuarter, "scratch-wheels-before");
         auto other = std::find_if(stats->wheelsTuning.begin(), stats->wheelsTuning.end(),
                                   [&](const auto& w) { return w->Id() != stats->defaultWheels; });
         ASSERT_NE(other, stats->wheelsTuning.end());
