@@ -311,6 +311,7 @@ std::string Check(const Shape& s) {
     for (float belt : {s.nose, s.bonnet, s.deck, s.tail})
         if (belt <= s.clearance + 0.2f || belt >= s.height - 0.2f)
             return "the belt heights (\"nose\", \"bonnet\", \"deck\", \"tail\") must lie between the clearance + 0.2 m and the roof - 0.2 m";
+    if (s.wheelRadius < 0.2f || s.wheelRadius > 0.5f) return "\"wheelRadius\" must lie between 0.2 and 0.5 m";
     if (s.cabinWidth <= 0.3f || s.cabinWidth > 1.0f || s.tumblehome <= 0.3f || s.tumblehome > 1.0f)
         return "\"cabinWidth\" and \"tumblehome\" must lie in (0.3, 1]";
     for (const std::string& extra : s.extras)

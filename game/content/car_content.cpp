@@ -160,20 +160,29 @@ void ReadStats(const Json& car, CarStats& stats, const std::string& where) {
     ReadTunings(car, "wheels", stats.wheelsTuning, where);
 }
 
-CarBody::Shape ReadShape(const Json& body, const CarStats& stats, const std::string& where) {
+// A shape with only its size given: belt heights follow the roof, so it still looks like a car.
+CarBody::Shape PlainShape(float length, float width, float height, const CarStats& stats) {
     CarBody::Shape shape;
-    shape.length = body.value("length", 4.2f);
-    shape.width = body.value("width", stats.bodyWidth);
-    shape.height = body.value("height", 1.4f);
+    const float scale = height / shape.height;
+    shape.length = length;
+    shape.width = width;
+    shape.height = height;
+    shape.nose *= scale;
+    shape.bonnet *= scale;
+    shape.deck *= scale;
+    shape.tail *= scale;
     shape.clearance = kGroundClearance;
     shape.frontAxle = stats.distanceToFrontWheels;
     shape.rearAxle = -stats.distanceToBackWheels;
-    // Belt heights that are not given follow the roof, so a car with only its size still looks like a car.
-    const float scale = shape.height / 1.4f;
-    shape.nose = body.value("nose", shape.nose * scale);
-    shape.bonnet = body.value("bonnet", shape.bonnet * scale);
-    shape.deck = body.value("deck", shape.deck * scale);
-    shape.tail = body.value("tail", shape.tail * scale);
+    return shape;
+}
+
+CarBody::Shape ReadShape(const Json& body, const CarStats& stats, const std::string& where) {
+    CarBody::Shape shape = PlainShape(body.value("length", 4.2f), body.value("width", stats.bodyWidth), body.value("height", 1.4f), stats);
+    shape.nose = body.value("nose", shape.nose);
+    shape.bonnet = body.value("bonnet", shape.bonnet);
+    shape.deck = body.value("deck", shape.deck);
+    shape.tail = body.value("tail", shape.tail);
     shape.rearWindow = body.value("rearWindow", shape.rearWindow);
     shape.roofRear = body.value("roofRear", shape.roofRear);
     shape.roofFront = body.value("roofFront", shape.roofFront);
@@ -188,19 +197,7 @@ CarBody::Shape ReadShape(const Json& body, const CarStats& stats, const std::str
         if (extra.is_string()) shape.extras.push_back(extra.get<std::string>());
     if (const std::string fault = CarBody::Check(shape); !fault.empty()) {
         Engine::Log::Error(where + ": \"body\": " + fault + "; the car gets a plain body");
-        CarBody::Shape plain;
-        plain.length = std::max(shape.length, 2.5f);
-        plain.width = std::max(shape.width, 1.2f);
-        plain.height = std::max(shape.height, 0.9f);
-        const float plainScale = plain.height / 1.4f;
-        plain.nose *= plainScale;
-        plain.bonnet *= plainScale;
-        plain.deck *= plainScale;
-        plain.tail *= plainScale;
-        plain.frontAxle = shape.frontAxle;
-        plain.rearAxle = shape.rearAxle;
-        plain.wheelRadius = shape.wheelRadius;
-        return plain;
+        return PlainShape(std::max(shape.length, 2.5f), std::max(shape.width, 1.2f), std::max(shape.height, 0.9f), stats);
     }
     return shape;
 }
@@ -315,7 +312,7 @@ void BuildCarContent() {
     finishes.chrome = MakeMaterial("Bright Trim", {0.82f, 0.84f, 0.87f, 1}, 0.9f, 0.9f);
     finishes.plate = MakeMaterial("Number Plate", {0.93f, 0.92f, 0.86f, 1}, 0.4f, 0);
     finishes.head = TemplateParts::MakeGlowing("Head Lamp", {1.0f, 0.97f, 0.88f, 1}, 0.9f, 0.6f);
-    finishes.tail = TemplateParts::MakeGlowing("Tail Lamp", {0.55f, 0.03f, 0.03f, 1}, 0.8f, 0.5f);
+    finishes.tail = TemplateParts::MakeGlowing("Tail Lamp", {0.62f, 0.03f, 0.03f, 1}, 0.8f, 0.9f);
     finishes.tyre = MakeMaterial("Tyre", {0.07f, 0.07f, 0.075f, 1}, 0.1f, 0);
     finishes.caliper = MakeMaterial("Alloy", {0.75f, 0.76f, 0.78f, 1}, 0.7f, 0.8f);
     finishes.amber = MakeMaterial("Turn Signal", {1.0f, 0.6f, 0.1f, 1}, 0.6f, 0);

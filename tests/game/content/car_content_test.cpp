@@ -2,6 +2,9 @@
 // that match what each car does from a standing start.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,6 +17,7 @@
 #include "game/content/car_content.h"
 #include "game/content/tuning_content.h"
 #include "game/garage/tuning_interfaces.h"
+#include "tests/engine/storage/storage_test_support.h"
 #include "tests/game/content/model_bounds.h"
 #include "tests/game/vehicle/car_test_support.h"
 
@@ -196,6 +200,36 @@ TEST_F(CarContentTest, BodiesFillTheirCollidersAndStayInside) {
         EXPECT_GE(body.hi.x - body.lo.x, collider->size().x * 0.9f);
         EXPECT_GE(body.hi.z - body.lo.z, collider->size().z * 0.97f);
         EXPECT_GE(body.hi.y, hi.y - 0.05f);
+    }
+}
+
+TEST_F(CarContentTest, ABodyThatCannotBeBuiltIsLoggedAndTheCarGetsAPlainOne) {
+    Engine::StorageTest::TempFolder assets;
+    for (const char* file : {"tunings.json", "materials.json"})
+        std::filesystem::copy_file(std::string(KORVANE_ASSETS_DIR) + "/" + file, assets / file);
+    std::ofstream(assets / "cars.json") << R"({"cars": [
+        {"id": "00000000-0000-4000-8000-000000000001", "name": "Backwards", "defaultWheels": "Wheel0",
+         "body": {"length": 4, "windscreen": 0.2, "extras": ["roofSpoiler"]}},
+        {"id": "00000000-0000-4000-8000-000000000002", "name": "Odd Extra", "defaultWheels": "Wheel0",
+         "body": {"length": 4, "extras": ["jetEngine"]}},
+        {"id": "00000000-0000-4000-8000-000000000003", "name": "Fine", "defaultWheels": "Wheel0", "body": {"length": 4}}
+    ]})";
+    setenv("KORVANE_ASSETS", assets.path.c_str(), 1);
+    logged.clear();
+    BuildCarContent();
+    unsetenv("KORVANE_ASSETS");
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_NE(logged[0].find("Backwards"), std::string::npos);
+    EXPECT_NE(logged[0].find("\"windscreen\""), std::string::npos);
+    EXPECT_NE(logged[1].find("jetEngine"), std::string::npos);
+    for (const char* name : {"Backwards", "Odd Extra", "Fine"}) {
+        SCOPED_TRACE(name);
+        Engine::GameObject* car = Engine::Resources::Load(std::string("Cars Collection/") + name);
+        ASSERT_TRUE(car);
+        const Engine::Transform* body = car->transform()->Find("Model/body");
+        ASSERT_TRUE(body);
+        EXPECT_FALSE(body->gameObject()->GetComponent<Engine::MeshFilter>()->mesh->triangles.empty());
+        EXPECT_FALSE(car->transform()->Find("Model/roof_spoiler")) << "a plain body has no extras";
     }
 }
 
