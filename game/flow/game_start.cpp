@@ -5,6 +5,7 @@
 #include "game/devtools/autopilot.h"
 #include "game/devtools/race_recorder.h"
 #include "game/flow/race_launcher.h"
+#include "game/profile/user_data.h"
 #include "game/scenes/scene_registry.h"
 #include "game/shared/game_types.h"
 
@@ -63,6 +64,7 @@ Engine::GameHooks MakeGameHooks() {
     hooks.start = StartGame;
     hooks.finished = Finished;
     hooks.report = Report;
+    hooks.save = UserData::SaveBeforeExit;
     return hooks;
 }
 

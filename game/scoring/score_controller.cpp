@@ -109,14 +109,14 @@ void ScoreController::AddScore(float amount, bool applyBonus) {
 void ScoreController::OnGameOver() {
     earnedFunds += static_cast<int64_t>(std::trunc(score * kFundsPerPoint));
     earnedFunds *= 2;
-    UserData::SetFunds(UserData::Funds() + earnedFunds);
+    UserData::AddFunds(earnedFunds);
     const GameMode mode = StaticData::CurrentGameMode();
     if (score > static_cast<double>(GameModesExtensions::GetRecord(mode)))
         GameModesExtensions::SetRecord(mode, static_cast<int>(std::trunc(score)));
 }
 
 void ScoreController::DoubleFundsEarnedAndApply() {
-    UserData::SetFunds(UserData::Funds() + earnedFunds);
+    UserData::AddFunds(earnedFunds);
     earnedFunds *= 2;
 }
 
