@@ -159,9 +159,10 @@ bool WriteFileAtomic(const std::string& linkOrPath, std::string_view bytes, std:
         if (S_ISDIR(existing.st_mode)) return Fail(error, path + " is a folder");
         return WriteInPlace(path, bytes, error);
     }
+    // Messages name the file being saved, not this name, which differs at every save.
     const std::string temp = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++tempCounter);
     std::FILE* file = std::fopen(temp.c_str(), "wbx");
-    if (!file) return Fail(error, "could not create " + temp + ": " + ErrnoText());
+    if (!file) return Fail(error, "could not create a temporary file beside " + path + ": " + ErrnoText());
 
     auto abandon = [&](std::string reason) {
         if (file) std::fclose(file);
@@ -173,20 +174,20 @@ bool WriteFileAtomic(const std::string& linkOrPath, std::string_view bytes, std:
     struct stat old;
     if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fileno(file), old.st_mode & 07777);
 
-    if (FailsAt("write")) return abandon("simulated failure while writing " + temp);
+    if (FailsAt("write")) return abandon("simulated failure while writing " + path);
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
-        return abandon("could not write " + temp + ": " + ErrnoText());
+        return abandon("could not write " + path + ": " + ErrnoText());
 
-    if (FailsAt("flush")) return abandon("simulated failure while flushing " + temp);
+    if (FailsAt("flush")) return abandon("simulated failure while flushing " + path);
     if (std::fflush(file) != 0 || fsync(fileno(file)) != 0)
-        return abandon("could not flush " + temp + ": " + ErrnoText());
+        return abandon("could not flush " + path + ": " + ErrnoText());
     std::FILE* closing = file;
     file = nullptr;
-    if (std::fclose(closing) != 0) return abandon("could not close " + temp + ": " + ErrnoText());
+    if (std::fclose(closing) != 0) return abandon("could not close " + path + ": " + ErrnoText());
 
-    if (FailsAt("rename")) return abandon("simulated failure while renaming " + temp + " to " + path);
+    if (FailsAt("rename")) return abandon("simulated failure while renaming the new " + path + " into place");
     if (std::rename(temp.c_str(), path.c_str()) != 0)
-        return abandon("could not rename " + temp + " to " + path + ": " + ErrnoText());
+        return abandon("could not rename the new " + path + " into place: " + ErrnoText());
 
     // The new content is in place by now, so this is no reason to report the save as failed.
     if (!SyncDirectory(DirectoryOf(path)))
