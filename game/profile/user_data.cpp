@@ -77,8 +77,8 @@ void UserData::ReadLocalSaveState() {
             // Not damage: the file may be whole and hold everything the player has.
             writeBlocked = true;
             writeBlockedReason = error + "; the file is left as it is";
-            Engine::Log::Error("UserData: " + error + "; " + path +
-                               " is left as it is, the profile starts new and will not be saved this run");
+            Engine::Log::Error("UserData: " + error +
+                               "; the file is left as it is, the profile starts new and will not be saved this run");
             return;
         case Engine::ReadOutcome::Read: break;
     }
