@@ -196,20 +196,7 @@ bool WriteFileAtomic(const std::string& linkOrPath, std::string_view bytes, std:
 }
 
 bool ReadFile(const std::string& path, std::string& out, std::string* error) {
-    out.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return Fail(error, "could not open " + path + ": " + ErrnoText());
-    char buffer[16384];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, got);
-    bool failed = std::ferror(file) != 0;
-    std::string reason = failed ? "could not read " + path + ": " + ErrnoText() : std::string();
-    std::fclose(file);
-    if (failed) {
-        out.clear();
-        return Fail(error, std::move(reason));
-    }
-    return true;
+    return ReadSmallFile(path, kMaxReadFileBytes, out, error) == ReadOutcome::Read;
 }
 
 std::string KeepAside(const std::string& path, std::string* error) { return KeepAside(path, std::time(nullptr), error); }

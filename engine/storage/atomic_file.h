@@ -14,7 +14,9 @@ namespace Engine {
 // A symbolic link is written through: its final target is replaced, the link stays.
 [[nodiscard]] bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
-// Reads the whole file into out. On failure out is left empty and the reason goes to *error.
+// Reads a whole regular file of at most kMaxReadFileBytes (designer data, scripts) into out. On failure out
+// is left empty and the reason goes to *error: a FIFO does not block and a device is not drained.
+inline constexpr size_t kMaxReadFileBytes = 16u << 20;
 [[nodiscard]] bool ReadFile(const std::string& path, std::string& out, std::string* error = nullptr);
 
 enum class ReadOutcome {
