@@ -44,11 +44,17 @@ void StepFrame(double dt) {
     AudioDevice::Update(dt);
 }
 
-void FinishRun(const CommandLine& cl, const GameHooks& hooks) {
+// False, with the reason, when what the player has could not be saved.
+bool FinishRun(const CommandLine& cl, const GameHooks& hooks, std::string& error) {
     // What the game stores on pause must survive quitting.
     Runtime::BroadcastApplicationPause(true);
     Runtime::BroadcastApplicationQuit();
-    Settings().Save();
+    bool saved = Settings().Save();
+    if (!saved) error = "the settings could not be saved: " + Settings().LastSaveError();
+    if (std::string gameError; hooks.save && !hooks.save(gameError)) {
+        error = gameError;
+        saved = false;
+    }
 
     RunReport::Set("seed", cl.seed);
     // Sums of 1/30 s frames drift in the last bits; the report speaks in microseconds.
@@ -57,6 +63,7 @@ void FinishRun(const CommandLine& cl, const GameHooks& hooks) {
     RunReport::Set("physicsSteps", Time::physicsStepCount());
     if (hooks.report) hooks.report();
     RunReport::Set("errors", Log::Errors());
+    return saved;
 }
 
 void RunHeadless(const CommandLine& cl, const GameHooks& hooks) {
@@ -142,8 +149,11 @@ int RunMain(int argc, const char* const* argv, const GameHooks& hooks) {
         AudioDevice::Close();
         return 1;
     }
-    FinishRun(cl, hooks);
     int status = 0;
+    if (!FinishRun(cl, hooks, error)) {
+        std::fprintf(stderr, "%s: progress could not be saved: %s\n", name, error.c_str());
+        status = 1;
+    }
     if (hooks.finish && !hooks.finish(error)) {
         std::fprintf(stderr, "%s: %s\n", name, error.c_str());
         status = 1;

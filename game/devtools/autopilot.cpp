@@ -55,6 +55,10 @@ constexpr float kLaneEndCreep = 0.01f;
 constexpr float kLaneEndHalfWidth = 1.0f;
 constexpr float kLaneEndHalfLength = 3.0f;
 constexpr float kNoCloseCall = -1000.0f;
+// A car that has braked to a stand at a lane end cannot steer out of it without moving: with no traffic
+// just ahead it creeps on, steering for the lane that goes on, and the barrier slides it over.
+constexpr float kStandingSpeed = 1.0f;
+constexpr float kCreepClearAhead = 12.0f;
 // The frame length the car's steering smoothing is tuned for.
 constexpr float kFrameNominal = 0.016f;
 // The traffic advice brakes for what is in the car's path: with no more side room than the planner's
@@ -297,6 +301,19 @@ void Autopilot::PlanLine(CarController& car) {
     targetX = lastPlan.targetX;
     // The advice brakes for whatever is in the car's path now; a line that steers clear of it needs no brake.
     braking = lastPlan.brake || (adviceBrake && lastPlan.conflictIn >= 0.0f);
+    if (braking && player.speed < kStandingSpeed && OnlyALaneEndAhead(player)) braking = false;
+}
+
+bool Autopilot::OnlyALaneEndAhead(const PlannerPlayer& player) const {
+    bool laneEnd = false;
+    for (const PlannerCar& c : cars) {
+        const bool ahead = c.z - c.halfLength - (player.z + player.halfLength) < kCreepClearAhead && c.z > player.z - player.halfLength;
+        const bool beside = std::fabs(c.x - player.x) < c.halfWidth + player.halfWidth + StaticData::laneSize * 0.5f;
+        if (!ahead || !beside) continue;
+        if (c.closeCallDistance != kNoCloseCall) return false;
+        laneEnd = true;
+    }
+    return laneEnd;
 }
 
 void Autopilot::Shift(CarController& car, GameplayInput& input) {

@@ -57,6 +57,8 @@ private:
     PlannerPlayer ObservePlayer(const CarController& car) const;
     void ObserveTraffic(const std::vector<Engine::Ref<AICar>>& live, const CarController& car);
     // The ends of the lanes the car may be in, as obstacles in `cars`.
+    // Nothing but a lane end stands just ahead of (or beside) the car.
+    bool OnlyALaneEndAhead(const PlannerPlayer& player) const;
     void AddLaneEnds(const PlannerPlayer& player);
     // The lanes, the one the traffic advice picks among them, and whether it would brake.
     PlannerRoad ChooseWay(const CarController& car, const PlannerPlayer& player,

@@ -26,6 +26,8 @@ public:
     float spacing = 20.0f;
 
     void Spawn(const std::string& message, bool invertColors = false, float time = 3.0f);
+    // What the player reads when progress could not be saved.
+    static std::string SaveFailedMessage(const std::string& reason) { return "Progress could not be saved: " + reason; }
     // Live toasts, oldest (top) first.
     const std::vector<Toast>& Notifications() const { return notifications; }
     // Anchored height of toast slot k.
@@ -37,10 +39,13 @@ public:
 
 private:
     static inline Engine::Ref<NotificationsController> instance;
+    void ShowSaveFailed(const std::string& reason);
+
     std::vector<Toast> notifications;
     Engine::Subscription sceneChangedSubscription;
     // The car's 0-100 km/h runs, shown as a toast.
     Engine::Subscription zeroTo100Subscription;
+    Engine::Subscription saveFailedSubscription;
 };
 
 }  // namespace Korvane

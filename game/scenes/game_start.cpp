@@ -10,6 +10,7 @@
 #include "game/devtools/autopilot.h"
 #include "game/devtools/race_recorder.h"
 #include "game/flow/race_launcher.h"
+#include "game/profile/user_data.h"
 #include "game/scenes/scene_registry.h"
 #include "game/shared/game_types.h"
 
@@ -84,6 +85,7 @@ Engine::GameHooks MakeGameHooks() {
     hooks.finished = Finished;
     hooks.report = Report;
     hooks.finish = Finish;
+    hooks.save = UserData::SaveBeforeExit;
     return hooks;
 }
 

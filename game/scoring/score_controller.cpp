@@ -100,12 +100,12 @@ void ScoreController::OnGameOver() {
     const GameMode mode = StaticData::CurrentGameMode();
     if (score > static_cast<double>(GameModesExtensions::GetRecord(mode)))
         GameModesExtensions::SetRecord(mode, static_cast<int>(std::trunc(score)));
-    UserData::SetFunds(UserData::Funds() + earnedFunds);
+    UserData::AddFunds(earnedFunds);
     if (earnedFunds > 0) OnFundsPaid.Raise(earnedFunds);
 }
 
 void ScoreController::DoubleFundsEarnedAndApply() {
-    UserData::SetFunds(UserData::Funds() + earnedFunds);
+    UserData::AddFunds(earnedFunds);
     earnedFunds *= 2;
 }
 

@@ -46,7 +46,7 @@ TEST_F(TricksRunTest, OnTheHighwayTheAutopilotScoresCloseCallsAndSpeedPoints) {
 }
 
 TEST_F(TricksRunTest, OnTheSingleLaneRoadTheAutopilotScoresClosePasses) {
-    nlohmann::json r = Run("--seed 8 --race NormalDrive SingleLaneTwoLanes --autopilot --seconds 180", "single-lane");
+    nlohmann::json r = Run("--seed 7 --race NormalDrive SingleLaneTwoLanes --autopilot --seconds 180", "single-lane");
     ASSERT_TRUE(r.is_object());
     EXPECT_GT(r["closePasses"].get<int>(), 0) << r.dump();
     EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();

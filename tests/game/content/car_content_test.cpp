@@ -2,6 +2,9 @@
 // that match what each car does from a standing start.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,6 +19,8 @@
 #include "game/hud/gameplay_input.h"
 #include "game/shared/static_data.h"
 #include "game/shared/tuning_interfaces.h"
+#include "tests/engine/storage/storage_test_support.h"
+#include "tests/game/content/model_bounds.h"
 #include "tests/game/vehicle/car_test_support.h"
 
 namespace Korvane::CarTest {
@@ -108,11 +113,13 @@ TEST_F(CarContentTest, OneLaneAtTopOfTheRangeTakesUnderASecondAndLessWithMoreHan
     const auto best = std::max_element(measured.begin(), measured.end(),
                                        [](const Measured& a, const Measured& b) { return a.handling < b.handling; });
     EXPECT_LT(best->seconds, starter) << best->car << " at handling " << best->handling;
-    // More handling never makes the change slower.
+    // More handling never makes the change slower. Between two cars the wheelbase moves the finish by up to a
+    // frame, so the comparison allows one.
+    constexpr float kFrame = 1.0f / 30.0f;
     for (const Measured& a : measured)
         for (const Measured& b : measured)
             if (a.handling > b.handling) {
-                EXPECT_LE(a.seconds, b.seconds) << a.car << " against " << b.car;
+                EXPECT_LE(a.seconds, b.seconds + (a.car == b.car ? 0.0f : kFrame) + 1e-4f) << a.car << " against " << b.car;
             }
 }
 
@@ -185,6 +192,104 @@ TEST_F(CarContentTest, EveryTemplateCarriesWhatTheRaceAndGarageUse) {
         EXPECT_TRUE(std::any_of(stats->wheelsTuning.begin(), stats->wheelsTuning.end(),
                                 [&](const auto& w) { return w->Id() == stats->defaultWheels; }))
             << "the default wheels are one of the car's sets";
+    }
+}
+
+// Tyre and rim are children of each wheel object, so the wheel's own transform can spin and steer both.
+void ExpectTyreAndRimOn(const Engine::GameObject* wheel, bool rightHand) {
+    SCOPED_TRACE(wheel->name());
+    const Engine::Transform* tyre = wheel->transform()->Find("tyre");
+    const Engine::Transform* rim = wheel->transform()->Find("rim");
+    ASSERT_TRUE(tyre && rim);
+    for (const Engine::Transform* part : {tyre, rim}) {
+        const auto* filter = part->gameObject()->GetComponent<Engine::MeshFilter>();
+        ASSERT_TRUE(filter && filter->mesh && !filter->mesh->triangles.empty());
+        EXPECT_TRUE(part->gameObject()->GetComponent<Engine::MeshRenderer>());
+    }
+    EXPECT_NE(tyre->gameObject()->GetComponent<Engine::MeshRenderer>()->material(),
+              rim->gameObject()->GetComponent<Engine::MeshRenderer>()->material());
+    // The tyre stands on the road and the rim faces outwards on both sides of the car.
+    const ContentTest::Extent tyreExtent = ContentTest::MeshExtent(tyre->gameObject());
+    const ContentTest::Extent rimExtent = ContentTest::MeshExtent(rim->gameObject());
+    EXPECT_NEAR(tyreExtent.lo.y, 0.0f, 0.015f);
+    const float centre = wheel->transform()->position().x;
+    const float rimMiddle = (rimExtent.lo.x + rimExtent.hi.x) * 0.5f;
+    if (rightHand)
+        EXPECT_GT(rimMiddle, centre);
+    else
+        EXPECT_LT(rimMiddle, centre);
+}
+
+TEST_F(CarContentTest, FourWheelsOfTyreAndRimStandOnTheRoadBuiltInAndFromEveryWheelSet) {
+    for (Engine::GameObject* templ : Cars()) {
+        SCOPED_TRACE(templ->name());
+        const auto* car = templ->GetComponent<CarController>();
+        ASSERT_EQ(car->wheels.size(), 4u);
+        for (size_t i = 0; i < 4; ++i) {
+            ExpectTyreAndRimOn(car->wheels[i]->gameObject(), i % 2 == 1);
+            ExpectTyreAndRimOn(car->hqWheels[i].Get(), i % 2 == 1);
+        }
+        const auto* stats = templ->GetComponent<CarStats>();
+        for (const auto& set : stats->wheelsTuning) {
+            SCOPED_TRACE(set->Name());
+            CarController* copy = Engine::Instantiate(templ)->GetComponent<CarController>();
+            Frames(1);
+            copy->SetWheels(std::dynamic_pointer_cast<IWheelTuning>(set));
+            Frames(1);
+            for (size_t i = 0; i < 4; ++i) {
+                ExpectTyreAndRimOn(copy->wheels[i]->gameObject(), i % 2 == 1);
+                ExpectTyreAndRimOn(copy->hqWheels[i].Get(), i % 2 == 1);
+            }
+            Engine::Object::Destroy(copy->gameObject());
+            Frames(1);
+        }
+    }
+}
+
+TEST_F(CarContentTest, BodiesFillTheirCollidersAndStayInside) {
+    for (Engine::GameObject* templ : Cars()) {
+        SCOPED_TRACE(templ->name());
+        const auto* collider = templ->GetComponent<Engine::BoxCollider>();
+        const Engine::Vector3 lo = collider->center() - collider->size() * 0.5f, hi = collider->center() + collider->size() * 0.5f;
+        const ContentTest::Extent body = ContentTest::MeshExtent(templ->transform()->Find("Model")->gameObject());
+        // Lamps, mirrors and wings may stand a little proud of the box; nothing more.
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_GE(body.lo[axis], lo[axis] - 0.12f) << "axis " << axis;
+            EXPECT_LE(body.hi[axis], hi[axis] + 0.12f) << "axis " << axis;
+        }
+        EXPECT_GE(body.hi.x - body.lo.x, collider->size().x * 0.9f);
+        EXPECT_GE(body.hi.z - body.lo.z, collider->size().z * 0.97f);
+        EXPECT_GE(body.hi.y, hi.y - 0.05f);
+    }
+}
+
+TEST_F(CarContentTest, ABodyThatCannotBeBuiltIsLoggedAndTheCarGetsAPlainOne) {
+    Engine::StorageTest::TempFolder assets;
+    for (const char* file : {"tunings.json", "materials.json"})
+        std::filesystem::copy_file(std::string(KORVANE_ASSETS_DIR) + "/" + file, assets / file);
+    std::ofstream(assets / "cars.json") << R"({"cars": [
+        {"id": "00000000-0000-4000-8000-000000000001", "name": "Backwards", "defaultWheels": "Wheel0",
+         "body": {"length": 4, "windscreen": 0.2, "extras": ["roofSpoiler"]}},
+        {"id": "00000000-0000-4000-8000-000000000002", "name": "Odd Extra", "defaultWheels": "Wheel0",
+         "body": {"length": 4, "extras": ["jetEngine"]}},
+        {"id": "00000000-0000-4000-8000-000000000003", "name": "Fine", "defaultWheels": "Wheel0", "body": {"length": 4}}
+    ]})";
+    setenv("KORVANE_ASSETS", assets.path.c_str(), 1);
+    logged.clear();
+    BuildCarContent();
+    unsetenv("KORVANE_ASSETS");
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_NE(logged[0].find("Backwards"), std::string::npos);
+    EXPECT_NE(logged[0].find("\"windscreen\""), std::string::npos);
+    EXPECT_NE(logged[1].find("jetEngine"), std::string::npos);
+    for (const char* name : {"Backwards", "Odd Extra", "Fine"}) {
+        SCOPED_TRACE(name);
+        Engine::GameObject* car = Engine::Resources::Load(std::string("Cars Collection/") + name);
+        ASSERT_TRUE(car);
+        const Engine::Transform* body = car->transform()->Find("Model/body");
+        ASSERT_TRUE(body);
+        EXPECT_FALSE(body->gameObject()->GetComponent<Engine::MeshFilter>()->mesh->triangles.empty());
+        EXPECT_FALSE(car->transform()->Find("Model/roof_spoiler")) << "a plain body has no extras";
     }
 }
 
