@@ -12,6 +12,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
@@ -26,6 +27,8 @@ using namespace Engine;
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 constexpr Color kBackground{0.1f, 0.1f, 0.3f, 1.0f};
+// The game's default: full resolution, no multisampling, a shadow map.
+constexpr int kDefaultQuality = 3;
 
 // Four corners clockwise as seen from the side that should show.
 void AddQuad(Mesh& mesh, Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
@@ -141,6 +144,7 @@ public:
         if (!Window::IsOpen()) GTEST_SKIP() << "no GL context on this machine: " << openError_;
         SceneFixture::SetUp();
         RenderSettings::ResetForTests();
+        Application::SetQualityLevel(kDefaultQuality);
         Renderer::Install();
         GameObject* go = GameObject::Create("Main Camera");
         go->SetTag(std::string(Camera::kMainCameraTag));
@@ -156,6 +160,7 @@ public:
     void TearDown() override {
         if (!Window::IsOpen()) return;
         RenderSettings::ResetForTests();
+        Application::SetQualityLevel(0);
         SceneFixture::TearDown();
     }
 
@@ -327,7 +332,7 @@ TEST_F(RendererTest, MeshesUploadOncePerVersionAndFreeWhenTheyDie) {
     GameObject* own = Add("C", BoxMesh(1.0f), Color::red(), {0, 1.5f, 0});
     Frames(1);
     const RenderStats first = Renderer::lastFrame();
-    EXPECT_EQ(first.drawCalls, 3);
+    EXPECT_EQ(first.surfaces, 3);
     EXPECT_EQ(first.meshesOnGpu, 2);
     Frames(3);
     EXPECT_EQ(Renderer::lastFrame().meshUploads, first.meshUploads) << "unchanged meshes are not sent again";
@@ -347,7 +352,7 @@ TEST_F(RendererTest, ObjectsOutsideTheViewAreNotDrawn) {
     GameObject* hidden = Add("Inactive", BoxMesh(1.0f), Color::red(), {0, 1, 0});
     hidden->SetActive(false);
     Frames(1);
-    EXPECT_EQ(Renderer::lastFrame().drawCalls, 1);
+    EXPECT_EQ(Renderer::lastFrame().surfaces, 1);
     EXPECT_EQ(Renderer::lastFrame().culled, 2);
 }
 
