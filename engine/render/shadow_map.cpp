@@ -119,7 +119,7 @@ ShadowSampling ShadowMap::Sampling() const {
     s.depthTexture = depth_;
     if (!active_) return s;
     s.worldToShadow = worldToShadow_;
-    s.strength = 0.85f;
+    s.strength = 0.75f;
     s.texel = 1.0f / static_cast<float>(size_);
     s.centre = centre_;
     s.radius = radius_;

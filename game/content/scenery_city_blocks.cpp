@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "game/content/scenery_meshes.h"
 #include "game/content/scenery_parts.h"
+#include "game/content/surface_textures.h"
 
 namespace Korvane::Scenery {
 namespace {
@@ -125,7 +126,7 @@ void BuildSide(Engine::GameObject* root, const std::vector<Building>& buildings,
         const std::string facade = style.facades[static_cast<size_t>(blockIndex * 3 + index) % style.facades.size()];
         Engine::GameObject* building = Engine::GameObject::CreateTemplate(name);
         building->SetParent(root, false);
-        AddMeshPart(building, "Body", body.Build(name + " Body"), m.Lit(facade));
+        AddMeshPart(building, "Body", body.Build(name + " Body"), m.Textured(facade, SurfaceTextures::Facade(), 3.0f));
         AddMeshPart(building, "Roof Plant", roof.Build(name + " Roof"), m.Lit(style.roofTop));
 
         // Window strips on the facade that faces the road, split into panes.
@@ -162,7 +163,7 @@ void BuildStreet(Engine::GameObject* root, const CityStyle& style, const CityLay
         poles.Beam({poleX, 7.0f, layout.blockLength * 0.5f}, {poleX - sign * 1.6f, 7.0f, layout.blockLength * 0.5f}, 0.12f);
         lamps.Box({poleX - sign * 1.6f, 6.85f, layout.blockLength * 0.5f}, {0.7f, 0.18f, 0.35f});
     }
-    AddMeshPart(root, "Pavement", pavement.Build("City Pavement"), m.Lit(style.pavement));
+    AddMeshPart(root, "Pavement", pavement.Build("City Pavement"), m.Textured(style.pavement, SurfaceTextures::Asphalt(), 2.0f));
     AddMeshPart(root, "Ground", ground.Build("City Ground"), m.Lit(style.ground));
     AddMeshPart(root, "Lamp Posts", poles.Build("City Lamp Posts"), m.Lit(style.lampPole, 0.4f));
     AddMeshPart(root, "Lamps", lamps.Build("City Lamps"), style.night ? m.Glowing(style.litWindow) : m.Lit(style.lamp));
