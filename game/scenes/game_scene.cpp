@@ -10,6 +10,8 @@
 #include "game/content/traffic_content.h"
 #include "game/flow/gameplay_controller.h"
 #include "game/flow/static_data.h"
+#include "game/cameras/gameplay_camera_controller.h"
+#include "game/hud/countdown_label.h"
 #include "game/hud/gameplay_input.h"
 #include "game/hud/gameplay_interface.h"
 #include "game/hud/info_labels_controller.h"
@@ -88,6 +90,7 @@ void BuildGameScene(Engine::Scene& scene) {
     AddRoadToGameScene(scene);
 
     BuildRaceCameraRig(scene);
+    if (auto* rig = Engine::FindObjectOfType<GameplayCameraController>(true)) CountdownLabel::AddTo(*rig);
     BuildSky(scene);
 }
 
