@@ -128,6 +128,7 @@ void Renderer::Install() {
         AddPass(RenderPassSlot::Opaque, MakeOpaquePass());
         AddPass(RenderPassSlot::Shadows, MakeBlobShadowPass());
         AddPass(RenderPassSlot::Transparent, MakeTransparentPass());
+        AddPass(RenderPassSlot::Transparent, MakeLightPoolPass());
         AddPass(RenderPassSlot::ParticlesAndTrails, MakeParticlesAndTrailsPass());
         AddPass(RenderPassSlot::WorldTextAndSprites, MakeWorldTextAndSpritesPass());
         AddPass(RenderPassSlot::PostProcessing, MakePostProcessingPass());

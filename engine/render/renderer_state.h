@@ -44,6 +44,7 @@ std::shared_ptr<RenderPass> MakeSkyPass();
 std::shared_ptr<RenderPass> MakeOpaquePass();
 std::shared_ptr<RenderPass> MakeBlobShadowPass();
 std::shared_ptr<RenderPass> MakeTransparentPass();
+std::shared_ptr<RenderPass> MakeLightPoolPass();
 std::shared_ptr<RenderPass> MakeParticlesAndTrailsPass();
 std::shared_ptr<RenderPass> MakeWorldTextAndSpritesPass();
 std::shared_ptr<RenderPass> MakePostProcessingPass();

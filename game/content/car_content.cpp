@@ -13,6 +13,7 @@
 #include "engine/resources/resources.h"
 #include "game/content/assets_folder.h"
 #include "game/content/car_meshes.h"
+#include "game/content/lamp_glow.h"
 #include "game/content/template_parts.h"
 #include "game/content/tuning_content.h"
 #include "game/flow/mono_static_data.h"
@@ -195,6 +196,8 @@ void BuildBody(Engine::GameObject* root, CarController& car, Vector3 size, const
     for (float x : {-cornerX + 0.2f, cornerX - 0.2f})
         AddMesh(Child(brakes, "brake_light", {x, 0, 0}), CarMeshes::Box("brake light", {0.3f, 0.1f, 0.03f}), finishes.brake);
     car.brakesLights = brakes;
+    const float headX = cornerX - 0.2f, headZ = size.z * 0.5f + 0.05f;
+    LampGlow::Add(model, {{-headX, lampY, headZ}, {headX, lampY, headZ}}, {{-headX, lampY, -headZ}, {headX, lampY, -headZ}});
 }
 
 void BuildWheels(Engine::GameObject* root, CarController& car, const CarStats& stats, const Finishes& finishes) {

@@ -13,6 +13,7 @@
 #include "engine/resources/resources.h"
 #include "game/content/assets_folder.h"
 #include "game/content/car_meshes.h"
+#include "game/content/lamp_glow.h"
 #include "game/content/template_parts.h"
 #include "game/content/traffic_body_shapes.h"
 #include "game/traffic/ai_cars_controller.h"
@@ -110,6 +111,8 @@ void BuildLamps(Engine::GameObject* model, CarController& car, const Model& m, c
         AddMesh(Child(model, "head_lamp", {x, y, front}), lamps, finishes.head);
         AddMesh(Child(model, "tail_lamp", {x, y, -front}), lamps, finishes.tail);
     }
+    LampGlow::Add(model, {{-lampX, y, front + 0.05f}, {lampX, y, front + 0.05f}},
+                  {{-lampX, y, -front - 0.05f}, {lampX, y, -front - 0.05f}});
     for (float z : {front, -front}) {
         Engine::GameObject* left = Child(model, "left_turn_signal", {-signalX, y, z});
         AddMesh(left, signal, finishes.amber);
