@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/math/animation_curve.h"
 #include "engine/physics/box_collider.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources/resources.h"
 #include "game/content/assets_folder.h"
@@ -256,6 +257,7 @@ Engine::GameObject* BuildCar(const Json& data, const Finishes& finishes) {
     collider->SetCenter({0, kGroundClearance + (size.y - kGroundClearance) * 0.5f, 0});
     BuildBody(root, *car, size, finishes);
     BuildWheels(root, *car, *stats, finishes);
+    root->AddComponent<Engine::BlobShadow>()->size = {size.x + 0.3f, size.z + 0.4f};
     return root;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources/resources.h"
 #include "game/content/assets_folder.h"
@@ -186,6 +187,7 @@ Engine::GameObject* BuildModel(const Model& m, const std::string& name, Engine::
     }
     BuildLamps(model, *car, m, finishes);
     BuildWheels(root, *car, m, finishes);
+    root->AddComponent<Engine::BlobShadow>()->size = {m.size.width + 0.3f, m.size.length + 0.4f};
     return root;
 }
 
