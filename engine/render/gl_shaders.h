@@ -65,6 +65,7 @@ uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 uniform vec3 uShadowCentre;
 uniform float uShadowRadius;
+uniform bool uShadowSoft;
 #endif
 
 // 0 none, 1 linear, 2 exponential, 3 exponential squared
@@ -95,7 +96,8 @@ vec3 Specular(vec3 n, vec3 toLight, vec3 toEye, vec3 tint) {
     return tint * (uSmoothness * uSmoothness) * pow(max(dot(n, h), 0.0), shininess);
 }
 
-// 1 in the sun, 0 in full shadow. Four hardware-filtered taps soften the edge a texel either way.
+// 1 in the sun, 0 in full shadow. Each lookup is a hardware-filtered 2x2 comparison; the higher qualities
+// add three more a texel apart to soften the edge further.
 float SunVisibility(vec3 n, float sunFacing) {
     if (uShadowStrength <= 0.0) return 1.0;
     // Pushing the lookup off the surface along its normal keeps it from shadowing itself.
@@ -103,13 +105,15 @@ float SunVisibility(vec3 n, float sunFacing) {
     vec4 s = uWorldToShadow * vec4(p, 1.0);
     vec3 c = s.xyz / s.w * 0.5 + 0.5;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-    float lit = 0.0;
-    lit += texture(uShadowMap, vec3(c.xy + vec2(-0.5, -0.5) * uShadowTexel, c.z));
-    lit += texture(uShadowMap, vec3(c.xy + vec2(0.5, -0.5) * uShadowTexel, c.z));
-    lit += texture(uShadowMap, vec3(c.xy + vec2(-0.5, 0.5) * uShadowTexel, c.z));
-    lit += texture(uShadowMap, vec3(c.xy + vec2(0.5, 0.5) * uShadowTexel, c.z));
+    float lit = texture(uShadowMap, c);
+    if (uShadowSoft) {
+        lit += texture(uShadowMap, vec3(c.xy + vec2(1.0, 0.0) * uShadowTexel, c.z));
+        lit += texture(uShadowMap, vec3(c.xy + vec2(0.0, 1.0) * uShadowTexel, c.z));
+        lit += texture(uShadowMap, vec3(c.xy + vec2(1.0, 1.0) * uShadowTexel, c.z));
+        lit *= 0.25;
+    }
     float edge = smoothstep(0.8, 1.0, length(vWorldPosition.xz - uShadowCentre.xz) / uShadowRadius);
-    return mix(1.0, lit * 0.25, uShadowStrength * (1.0 - edge));
+    return mix(1.0, lit, uShadowStrength * (1.0 - edge));
 }
 #endif
 
@@ -176,13 +180,8 @@ uniform float uClouds;
 
 layout(location = 0) out vec4 fragColor;
 
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-
-float Noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0)), u.x), u.y);
-}
+// Tiling cloud noise baked once on the CPU: two lookups a pixel instead of hashing on the fly.
+uniform sampler2D uNoise;
 
 void main() {
     vec4 far = uClipToWorldDirection * vec4(vClip, 1.0, 1.0);
@@ -193,7 +192,7 @@ void main() {
         vec2 d = vec2(c * direction.x - s * direction.z, s * direction.x + c * direction.z);
         // A cloud deck overhead, seen in perspective: flat and thin towards the horizon.
         vec2 p = d / (direction.y + 0.08) * 1.6;
-        float n = Noise(p) * 0.55 + Noise(p * 2.3 + 7.1) * 0.3 + Noise(p * 5.1 + 3.7) * 0.15;
+        float n = texture(uNoise, p * 0.12).r * 0.7 + texture(uNoise, p * 0.31 + 0.37).r * 0.3;
         float cover = smoothstep(1.0 - uClouds, 1.15 - uClouds * 0.6, n) * smoothstep(0.01, 0.25, direction.y);
         vec3 cloud = mix(uHorizon, vec3(1.0), 0.55) * (0.75 + 0.25 * n);
         cloud = min(cloud, max(uHorizon, uZenith) * 1.6 + 0.05);

@@ -1,9 +1,12 @@
 // Particles and trails: simulated here, as they are drawn, by the frame's game time.
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/renderer_state.h"
 #include "engine/render/trail_renderer.h"
 
@@ -22,14 +25,21 @@ void DrawParticles(EffectBatch& batch, const FrameContext& frame) {
     CameraAxes(frame, right, up);
     const auto systems = FindObjectsOfType<ParticleSystem>();
     for (ParticleSystem* ps : systems) ps->Simulate(frame.deltaTime, frame.quality.effectDetail);
+    const float farthest = RenderSettings::FogOpaqueDistance();
     for (ParticleBlend blend : {ParticleBlend::Alpha, ParticleBlend::Additive}) {
         for (ParticleSystem* ps : systems) {
             if (ps->blend != blend) continue;
             for (const Particle& p : ps->Particles()) {
                 const float t = p.age / p.lifetime;
                 const float half = 0.5f * p.size * (1.0f + (ps->sizeOverLifetime - 1.0f) * t);
+                const float distance = Vector3::Distance(p.position, frame.cameraPosition);
+                if (distance - half > farthest) continue;
+                // A puff right at the lens would fill the screen with blending for nothing the player reads:
+                // it fades out as it comes within a few of its sizes, and is skipped once gone.
+                const float near = std::clamp((distance - half) / (half * 3.0f), 0.0f, 1.0f);
                 Color c = p.color;
-                c.a *= 1.0f - t;
+                c.a *= (1.0f - t) * near;
+                if (c.a < 0.01f) continue;
                 batch.Billboard(p.position, right * half, up * half, c);
             }
         }

@@ -5,14 +5,14 @@
 namespace Engine {
 
 RenderQuality RenderQuality::ForLevel(int level) {
-    // Scale, samples, shadow size, shadow distance, effect detail, bloom.
+    // Scale, samples, shadow size, shadow distance, soft shadows, effect detail, bloom.
     static constexpr RenderQuality kTable[kLevels] = {
-        {0.6f, 0, 0, 0.0f, 0.25f, false},
-        {0.8f, 0, 0, 0.0f, 0.5f, false},
-        {1.0f, 0, 1024, 45.0f, 0.75f, false},
-        {1.0f, 0, 2048, 60.0f, 1.0f, true},
-        {1.0f, 2, 2048, 80.0f, 1.0f, true},
-        {1.0f, 4, 4096, 100.0f, 1.0f, true},
+        {0.6f, 0, 0, 0.0f, false, 0.25f, false},
+        {0.8f, 0, 0, 0.0f, false, 0.5f, false},
+        {1.0f, 0, 1024, 45.0f, false, 0.75f, false},
+        {1.0f, 0, 2048, 60.0f, false, 1.0f, true},
+        {1.0f, 2, 2048, 80.0f, true, 1.0f, true},
+        {1.0f, 4, 4096, 100.0f, true, 1.0f, true},
     };
     return kTable[std::clamp(level, 0, kLevels - 1)];
 }

@@ -13,6 +13,8 @@ struct RenderQuality {
     int shadowMapSize = 1024;
     // Metres around the camera that the shadow map covers.
     float shadowDistance = 60.0f;
+    // Four filtered lookups per pixel instead of one.
+    bool softShadows = false;
     // Share of the particles an emitter asks for that are born, and whether bloom runs.
     float effectDetail = 1.0f;
     bool bloom = true;

@@ -55,6 +55,7 @@ const Frustum* ShadowMap::Plan(const FrameContext& frame, Vector3 sunDirection) 
     active_ = frame.quality.shadowMapSize > 0 && frame.camera && sunDirection.SqrMagnitude() > 1e-8f;
     if (!active_) return nullptr;
     Resize(frame.quality.shadowMapSize);
+    soft_ = frame.quality.softShadows;
     const Vector3 toward = sunDirection.Normalized();
     Vector3 forward = frame.camera->transform()->forward();
     forward.y = 0.0f;
@@ -123,6 +124,7 @@ ShadowSampling ShadowMap::Sampling() const {
     s.texel = 1.0f / static_cast<float>(size_);
     s.centre = centre_;
     s.radius = radius_;
+    s.soft = soft_;
     return s;
 }
 

@@ -30,6 +30,7 @@ private:
     GLuint framebuffer_ = 0, depth_ = 0;
     int size_ = 0;
     bool active_ = false;
+    bool soft_ = false;
     Matrix4x4 worldToShadow_;
     Frustum volume_{};
     Vector3 centre_;

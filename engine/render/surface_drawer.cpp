@@ -62,6 +62,7 @@ void SetFrameUniforms(Surface& s, const FrameContext& frame, const SceneLighting
     glUniform2f(u.shadowTexel, shadows.texel, shadows.texel);
     SetVector3(u.shadowCentre, shadows.centre);
     glUniform1f(u.shadowRadius, shadows.radius);
+    glUniform1i(u.shadowSoft, shadows.soft ? 1 : 0);
 }
 
 }  // namespace
@@ -94,6 +95,7 @@ void SurfaceUniforms::Find(const GlProgram& p) {
     shadowTexel = p.Uniform("uShadowTexel");
     shadowCentre = p.Uniform("uShadowCentre");
     shadowRadius = p.Uniform("uShadowRadius");
+    shadowSoft = p.Uniform("uShadowSoft");
 }
 
 void SurfaceDrawer::Build() {

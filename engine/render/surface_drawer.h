@@ -17,7 +17,7 @@ struct SurfaceUniforms {
     GLint toSun, sunColor, ambient, pointCount, pointPosition, pointColor, pointRange;
     GLint fogMode, fogColor, fogParams;
     GLint mainTex, mainTexST;
-    GLint shadowMap, worldToShadow, shadowStrength, shadowTexel, shadowCentre, shadowRadius;
+    GLint shadowMap, worldToShadow, shadowStrength, shadowTexel, shadowCentre, shadowRadius, shadowSoft;
 
     void Find(const GlProgram& p);
 };
@@ -36,6 +36,7 @@ struct ShadowSampling {
     float texel = 0.0f;
     Vector3 centre;
     float radius = 1.0f;
+    bool soft = false;
 };
 
 // Texture units the surface programs use.
