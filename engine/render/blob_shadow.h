@@ -14,7 +14,7 @@ public:
     Vector2 size{2, 4.5f};
     // Height of the ground under the object's origin, in its own space.
     float groundOffset = 0.02f;
-    float opacity = 0.6f;
+    float opacity = 0.75f;
 };
 
 }  // namespace Engine

@@ -32,7 +32,7 @@ public:
             s.effects.Quad(centre - hx - hz, centre - hx + hz, centre + hx + hz, centre + hx - hz,
                            {0, 0, 0, blob->opacity});
         }
-        s.effects.Flush(s.effects.SoftDot(), EffectBlend::Multiply);
+        s.effects.Flush(s.effects.ShadowDot(), EffectBlend::Multiply);
         glDisable(GL_POLYGON_OFFSET_FILL);
         s.effects.End();
     }

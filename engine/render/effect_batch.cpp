@@ -13,14 +13,15 @@ namespace {
 
 constexpr int kDotSize = 32;
 
-GLuint MakeSoftDot() {
+// `core` is the share of the radius that stays fully opaque before the edge fades out.
+GLuint MakeDot(float core) {
     std::vector<unsigned char> pixels(kDotSize * kDotSize * 4);
     for (int y = 0; y < kDotSize; ++y)
         for (int x = 0; x < kDotSize; ++x) {
             const float dx = (static_cast<float>(x) + 0.5f) / kDotSize * 2.0f - 1.0f;
             const float dy = (static_cast<float>(y) + 0.5f) / kDotSize * 2.0f - 1.0f;
             const float r = std::sqrt(dx * dx + dy * dy);
-            const float a = std::clamp(1.0f - r, 0.0f, 1.0f);
+            const float a = std::clamp((1.0f - r) / (1.0f - core), 0.0f, 1.0f);
             unsigned char* p = &pixels[static_cast<size_t>((y * kDotSize + x) * 4)];
             p[0] = p[1] = p[2] = 255;
             p[3] = static_cast<unsigned char>(std::lround(a * a * (3.0f - 2.0f * a) * 255.0f));
@@ -72,7 +73,8 @@ void EffectBatch::Build() {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
                           reinterpret_cast<const void*>(offsetof(EffectVertex, color)));
     glBindVertexArray(0);
-    softDot_ = MakeSoftDot();
+    softDot_ = MakeDot(0.0f);
+    shadowDot_ = MakeDot(0.55f);
 }
 
 void EffectBatch::Release() {
@@ -80,7 +82,8 @@ void EffectBatch::Release() {
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (softDot_) glDeleteTextures(1, &softDot_);
-    vertexArray_ = vertexBuffer_ = softDot_ = 0;
+    if (shadowDot_) glDeleteTextures(1, &shadowDot_);
+    vertexArray_ = vertexBuffer_ = softDot_ = shadowDot_ = 0;
 }
 
 void EffectBatch::Begin(const FrameContext& frame) {

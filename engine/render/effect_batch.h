@@ -39,11 +39,13 @@ public:
 
     // A soft round dot, white with alpha falling to zero at the edge: smoke, sparks, blob shadows.
     GLuint SoftDot() const { return softDot_; }
+    // Solid to half its radius, then fading: the ground darkening under a car.
+    GLuint ShadowDot() const { return shadowDot_; }
 
 private:
     GlProgram program_;
     GLint worldToClip_ = -1, mainTex_ = -1, coverageInRed_ = -1, cameraPosition_ = -1, fogMode_ = -1, fogParams_ = -1;
-    GLuint vertexArray_ = 0, vertexBuffer_ = 0, softDot_ = 0;
+    GLuint vertexArray_ = 0, vertexBuffer_ = 0, softDot_ = 0, shadowDot_ = 0;
     std::vector<EffectVertex> vertices_;
     RenderStats* stats_ = nullptr;
 };

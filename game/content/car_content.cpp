@@ -257,7 +257,8 @@ Engine::GameObject* BuildCar(const Json& data, const Finishes& finishes) {
     collider->SetCenter({0, kGroundClearance + (size.y - kGroundClearance) * 0.5f, 0});
     BuildBody(root, *car, size, finishes);
     BuildWheels(root, *car, *stats, finishes);
-    root->AddComponent<Engine::BlobShadow>()->size = {size.x + 0.3f, size.z + 0.4f};
+    // The blob fades from its middle, so it spreads past the body to leave a dark rim round the wheels.
+    root->AddComponent<Engine::BlobShadow>()->size = {size.x * 1.35f, size.z * 1.2f};
     return root;
 }
 

@@ -187,7 +187,8 @@ Engine::GameObject* BuildModel(const Model& m, const std::string& name, Engine::
     }
     BuildLamps(model, *car, m, finishes);
     BuildWheels(root, *car, m, finishes);
-    root->AddComponent<Engine::BlobShadow>()->size = {m.size.width + 0.3f, m.size.length + 0.4f};
+    // The blob fades from its middle, so it spreads past the body to leave a dark rim round the wheels.
+    root->AddComponent<Engine::BlobShadow>()->size = {m.size.width * 1.35f, m.size.length * 1.2f};
     return root;
 }
 
