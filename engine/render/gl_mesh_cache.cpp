@@ -95,6 +95,16 @@ void GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+        if (instanceBuffer_) {
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+            for (GLuint column = 0; column < 4; ++column) {
+                glEnableVertexAttribArray(4 + column);
+                glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, sizeof(float) * 16,
+                                      reinterpret_cast<const void*>(sizeof(float) * 4 * column));
+                glVertexAttribDivisor(4 + column, 1);
+            }
+            glBindBuffer(GL_ARRAY_BUFFER, gl.vertexBuffer);
+        }
     } else {
         glBindVertexArray(gl.vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, gl.vertexBuffer);

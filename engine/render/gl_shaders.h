@@ -15,6 +15,11 @@ layout(location = 3) in vec2 aUv;
 
 uniform mat4 uLocalToWorld;
 uniform mat3 uNormalToWorld;
+#ifdef INSTANCED
+// One matrix per copy; only copies without shear or mirroring are drawn this way, so its upper 3x3 turns
+// normals right once the fragment stage normalises them.
+layout(location = 4) in mat4 aLocalToWorld;
+#endif
 uniform mat4 uWorldToClip;
 // xy scale, zw offset of the main texture
 uniform vec4 uMainTexST;
@@ -25,9 +30,14 @@ out vec4 vColor;
 out vec2 vUv;
 
 void main() {
+#ifdef INSTANCED
+    vec4 world = aLocalToWorld * vec4(aPosition, 1.0);
+    vNormal = mat3(aLocalToWorld) * aNormal;
+#else
     vec4 world = uLocalToWorld * vec4(aPosition, 1.0);
-    vWorldPosition = world.xyz;
     vNormal = uNormalToWorld * aNormal;
+#endif
+    vWorldPosition = world.xyz;
     vColor = aColor;
     vUv = aUv * uMainTexST.xy + uMainTexST.zw;
     gl_Position = uWorldToClip * world;

@@ -121,6 +121,7 @@ void Renderer::Install() {
     if (!state) {
         state = std::make_unique<RendererState>();
         state->surfaces.Build();
+        state->meshes.SetInstanceBuffer(state->surfaces.instanceBuffer());
         state->shadowMap.Build();
         state->targets.Build();
         state->effects.Build();

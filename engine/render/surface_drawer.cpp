@@ -1,5 +1,9 @@
 #include "engine/render/surface_drawer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "engine/render/gl_shaders.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
@@ -25,8 +29,10 @@ void NormalMatrix(const Matrix4x4& m, float out[9]) {
     }
 }
 
-void BuildSurface(Surface& s, bool lit) {
-    s.program.Build(GlShaders::kSurfaceVertex, GlShaders::kSurfaceFragment, lit ? "#define LIT\n" : "");
+void BuildSurface(Surface& s, bool lit, bool instanced) {
+    std::string defines = lit ? "#define LIT\n" : "";
+    if (instanced) defines += "#define INSTANCED\n";
+    s.program.Build(GlShaders::kSurfaceVertex, GlShaders::kSurfaceFragment, defines);
     s.u.Find(s.program);
     s.lit = lit;
     s.program.Use();
@@ -99,19 +105,22 @@ void SurfaceUniforms::Find(const GlProgram& p) {
 }
 
 void SurfaceDrawer::Build() {
-    BuildSurface(lit_, true);
-    BuildSurface(unlit_, false);
+    BuildSurface(lit_, true, false);
+    BuildSurface(unlit_, false, false);
+    BuildSurface(litInstanced_, true, true);
+    BuildSurface(unlitInstanced_, false, true);
+    glGenBuffers(1, &instanceBuffer_);
 }
 
 void SurfaceDrawer::Release() {
-    lit_.program.Release();
-    unlit_.program.Release();
+    for (Surface* s : {&lit_, &unlit_, &litInstanced_, &unlitInstanced_}) s->program.Release();
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    instanceBuffer_ = 0;
 }
 
 void SurfaceDrawer::BeginFrame(const FrameContext& frame, const SceneLighting& lighting, const ShadowSampling& shadows) {
     lighting_ = &lighting;
-    SetFrameUniforms(lit_, frame, lighting, shadows);
-    SetFrameUniforms(unlit_, frame, lighting, shadows);
+    for (Surface* s : {&lit_, &unlit_, &litInstanced_, &unlitInstanced_}) SetFrameUniforms(*s, frame, lighting, shadows);
     glActiveTexture(GL_TEXTURE0 + kShadowMapUnit);
     glBindTexture(GL_TEXTURE_2D, shadows.depthTexture);
     glActiveTexture(GL_TEXTURE0 + kMainTextureUnit);
@@ -119,23 +128,18 @@ void SurfaceDrawer::BeginFrame(const FrameContext& frame, const SceneLighting& l
     mirrored_ = false;
 }
 
-void SurfaceDrawer::Draw(const DrawItem& item, GlMeshCache& meshes, GlTextureCache& textures, RenderStats& stats) {
-    const Material& material = *item.material;
-    Surface& surface = material.shader == ShaderKind::Unlit ? unlit_ : lit_;
+Surface& SurfaceDrawer::Pick(const Material& material, bool instanced) {
+    const bool unlit = material.shader == ShaderKind::Unlit;
+    Surface& surface = instanced ? (unlit ? unlitInstanced_ : litInstanced_) : (unlit ? unlit_ : lit_);
     if (&surface != current_) {
         surface.program.Use();
         current_ = &surface;
     }
-    if (item.mirrored != mirrored_) {
-        glFrontFace(item.mirrored ? GL_CCW : GL_CW);
-        mirrored_ = item.mirrored;
-    }
-    const GlMesh& mesh = meshes.Get(*item.mesh);
+    return surface;
+}
+
+void SurfaceDrawer::SetMaterial(const Surface& surface, const Material& material, GlTextureCache& textures) {
     const SurfaceUniforms& u = surface.u;
-    glUniformMatrix4fv(u.localToWorld, 1, GL_FALSE, item.localToWorld.Data());
-    float normal[9];
-    NormalMatrix(item.localToWorld, normal);
-    glUniformMatrix3fv(u.normalToWorld, 1, GL_FALSE, normal);
     const Color c = material.color;
     glUniform4f(u.color, c.r, c.g, c.b, c.a);
     glUniform1i(u.blended, material.shader == ShaderKind::Transparent ? 1 : 0);
@@ -146,14 +150,68 @@ void SurfaceDrawer::Draw(const DrawItem& item, GlMeshCache& meshes, GlTextureCac
     if (surface.lit) {
         glUniform1f(u.smoothness, material.smoothness);
         glUniform1f(u.metallic, material.metallic);
-        SetPointLights(item);
     }
+}
+
+void SurfaceDrawer::Draw(const DrawItem& item, GlMeshCache& meshes, GlTextureCache& textures, RenderStats& stats) {
+    const Material& material = *item.material;
+    Surface& surface = Pick(material, false);
+    if (item.mirrored != mirrored_) {
+        glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+        mirrored_ = item.mirrored;
+    }
+    const GlMesh& mesh = meshes.Get(*item.mesh);
+    const SurfaceUniforms& u = surface.u;
+    glUniformMatrix4fv(u.localToWorld, 1, GL_FALSE, item.localToWorld.Data());
+    float normal[9];
+    NormalMatrix(item.localToWorld, normal);
+    glUniformMatrix3fv(u.normalToWorld, 1, GL_FALSE, normal);
+    SetMaterial(surface, material, textures);
+    if (surface.lit) SetPointLights(item);
     glBindVertexArray(mesh.vertexArray);
     glDrawElements(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<uintptr_t>(item.indexStart) * sizeof(int)));
     ++stats.drawCalls;
     ++stats.surfaces;
     stats.triangles += item.indexCount / 3;
+}
+
+bool SurfaceDrawer::CanInstance(const DrawItem& item) const {
+    if (item.mirrored || (lighting_ && !lighting_->points.empty() && item.material->shader != ShaderKind::Unlit))
+        return false;
+    const Matrix4x4& m = item.localToWorld;
+    const Vector3 a = m.GetColumn(0).xyz(), b = m.GetColumn(1).xyz(), c = m.GetColumn(2).xyz();
+    const float la = a.SqrMagnitude(), lb = b.SqrMagnitude(), lc = c.SqrMagnitude();
+    const float tolerance = 1e-3f * la;
+    return std::fabs(la - lb) <= tolerance && std::fabs(la - lc) <= tolerance && std::fabs(Vector3::Dot(a, b)) <= tolerance &&
+           std::fabs(Vector3::Dot(b, c)) <= tolerance && std::fabs(Vector3::Dot(a, c)) <= tolerance;
+}
+
+void SurfaceDrawer::DrawInstanced(const std::vector<const DrawItem*>& copies, GlMeshCache& meshes,
+                                  GlTextureCache& textures, RenderStats& stats) {
+    if (copies.empty()) return;
+    const DrawItem& first = *copies.front();
+    Surface& surface = Pick(*first.material, true);
+    if (mirrored_) {
+        glFrontFace(GL_CW);
+        mirrored_ = false;
+    }
+    instanceMatrices_.resize(copies.size() * 16);
+    for (size_t i = 0; i < copies.size(); ++i)
+        std::copy_n(copies[i]->localToWorld.Data(), 16, &instanceMatrices_[i * 16]);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceMatrices_.size() * sizeof(float)),
+                 instanceMatrices_.data(), GL_STREAM_DRAW);
+    SetMaterial(surface, *first.material, textures);
+    if (surface.lit) glUniform1i(surface.u.pointCount, 0);
+    const GlMesh& mesh = meshes.Get(*first.mesh);
+    glBindVertexArray(mesh.vertexArray);
+    glDrawElementsInstanced(GL_TRIANGLES, first.indexCount, GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(static_cast<uintptr_t>(first.indexStart) * sizeof(int)),
+                            static_cast<GLsizei>(copies.size()));
+    ++stats.drawCalls;
+    stats.surfaces += static_cast<int>(copies.size());
+    stats.triangles += static_cast<int>(copies.size()) * (first.indexCount / 3);
 }
 
 void SurfaceDrawer::Finish() {

@@ -1,6 +1,8 @@
 // Draws the draw list's items with the lit and unlit surface programs; internal to the renderer.
 #pragma once
 
+#include <vector>
+
 #include "engine/render/draw_list.h"
 #include "engine/render/gl_mesh_cache.h"
 #include "engine/render/gl_program.h"
@@ -50,13 +52,23 @@ public:
     // Per-frame uniforms of both programs: camera, sun, fog, shadows.
     void BeginFrame(const FrameContext& frame, const SceneLighting& lighting, const ShadowSampling& shadows);
     void Draw(const DrawItem& item, GlMeshCache& meshes, GlTextureCache& textures, RenderStats& stats);
+    // Copies of one sub-mesh with one material in a single draw; each must pass CanInstance.
+    void DrawInstanced(const std::vector<const DrawItem*>& copies, GlMeshCache& meshes, GlTextureCache& textures,
+                       RenderStats& stats);
+    // No mirroring, no shear, no point lights to pick per copy.
+    bool CanInstance(const DrawItem& item) const;
+    GLuint instanceBuffer() const { return instanceBuffer_; }
     // Back to the default winding with no vertex array bound.
     void Finish();
 
 private:
     void SetPointLights(const DrawItem& item);
+    Surface& Pick(const Material& material, bool instanced);
+    void SetMaterial(const Surface& surface, const Material& material, GlTextureCache& textures);
 
-    Surface lit_, unlit_;
+    Surface lit_, unlit_, litInstanced_, unlitInstanced_;
+    GLuint instanceBuffer_ = 0;
+    std::vector<float> instanceMatrices_;
     const SceneLighting* lighting_ = nullptr;
     Surface* current_ = nullptr;
     bool mirrored_ = false;

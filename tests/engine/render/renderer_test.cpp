@@ -549,3 +549,53 @@ TEST_F(RendererTest, HeadlightPoolsShowOnlyInTheDark) {
     pool->enabled = true;
     EXPECT_EQ(grey(Shoot("day")), dayOff) << "by day the pool adds nothing";
 }
+
+TEST_F(RendererTest, TheCloudsTurnWithTheSky) {
+    camera->clearFlags = CameraClearFlags::Skybox;
+    camera->transform()->SetEulerAngles({-40, 0, 0});
+    RenderSettings::SetSkyClouds(0.6f);
+    const Image still = Shoot("clouds");
+    int changed = 0;
+    RenderSettings::SetSkyboxRotation(35.0f);
+    const Image turned = Shoot("clouds turned");
+    for (int y = 0; y < kHeight; y += 8)
+        for (int x = 0; x < kWidth; x += 8) {
+            const Rgb a = still.At(x, y), b = turned.At(x, y);
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 12) ++changed;
+        }
+    EXPECT_GT(changed, 50) << "of " << (kWidth / 8) * (kHeight / 8) << " samples";
+    RenderSettings::SetSkyClouds(0.0f);
+    EXPECT_GT(Shoot("no clouds").DistinctColours(), 1) << "still a gradient";
+}
+
+TEST_F(RendererTest, CopiesOfOneMeshAndMaterialGoInOneDraw) {
+    auto mesh = BoxMesh(0.8f);
+    auto material = std::make_shared<Material>();
+    material->shader = ShaderKind::Unlit;
+    material->color = Color::red();
+    const float xs[] = {-2.4f, -1.2f, 0.0f, 1.2f, 2.4f};
+    for (float x : xs) {
+        GameObject* go = GameObject::Create("Copy");
+        go->transform()->SetPosition({x, 0, 0});
+        go->transform()->SetEulerAngles({0, 30.0f * x, 0});
+        go->AddComponent<MeshFilter>()->mesh = mesh;
+        go->AddComponent<MeshRenderer>()->SetMaterial(material);
+    }
+    // Stretched: its normals need the full inverse transpose, so it is drawn on its own.
+    GameObject* stretched = GameObject::Create("Stretched");
+    stretched->transform()->SetPosition({0, 1.5f, 0});
+    stretched->transform()->SetLocalScale({3, 0.5f, 1});
+    stretched->AddComponent<MeshFilter>()->mesh = mesh;
+    stretched->AddComponent<MeshRenderer>()->SetMaterial(material);
+    const Image image = Shoot("instanced");
+    const RenderStats stats = Renderer::lastFrame();
+    EXPECT_EQ(stats.surfaces, 6);
+    EXPECT_EQ(stats.drawCalls - stats.shadowDrawCalls, 2) << "five copies in one draw, the stretched one alone";
+    for (float x : xs) {
+        const Vector3 at = camera->WorldToViewportPoint({x, 0, 0});
+        ExpectNear(image.At(static_cast<int>(at.x * kWidth), kHeight / 2), Color::red(), 1, "a copy");
+    }
+    const Vector3 top = camera->WorldToViewportPoint({1.0f, 1.5f, 0});
+    ExpectNear(image.At(static_cast<int>(top.x * kWidth), static_cast<int>((1.0f - top.y) * kHeight)), Color::red(), 1,
+               "the stretched box");
+}
