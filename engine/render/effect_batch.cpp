@@ -7,6 +7,7 @@
 #include "engine/render/gl_shaders.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
+#include "engine/render/surface_drawer.h"
 
 namespace Engine {
 namespace {
@@ -39,17 +40,15 @@ GLuint MakeDot(float core) {
     return texture;
 }
 
-int FogModeIndex() {
-    if (!RenderSettings::fog()) return 0;
-    switch (RenderSettings::fogMode()) {
-        case FogMode::Linear: return 1;
-        case FogMode::Exponential: return 2;
-        case FogMode::ExponentialSquared: return 3;
-    }
-    return 0;
-}
 
 }  // namespace
+
+void CameraAxes(const FrameContext& frame, Vector3& right, Vector3& up) {
+    // The rows of the view's rotation are the camera's axes in the world.
+    const Matrix4x4& v = frame.worldToCamera;
+    right = Vector3{v.m[0], v.m[4], v.m[8]};
+    up = Vector3{v.m[1], v.m[5], v.m[9]};
+}
 
 void EffectBatch::Build() {
     program_.Build(GlShaders::kBillboardVertex, GlShaders::kBillboardFragment);
@@ -92,7 +91,7 @@ void EffectBatch::Begin(const FrameContext& frame) {
     glUniformMatrix4fv(worldToClip_, 1, GL_FALSE, frame.worldToClip.Data());
     glUniform1i(mainTex_, 0);
     glUniform3f(cameraPosition_, frame.cameraPosition.x, frame.cameraPosition.y, frame.cameraPosition.z);
-    glUniform1i(fogMode_, FogModeIndex());
+    glUniform1i(fogMode_, FogShaderMode());
     glUniform3f(fogParams_, RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
                 RenderSettings::fogDensity());
     glActiveTexture(GL_TEXTURE0);

@@ -21,6 +21,9 @@ struct EffectVertex {
     float color[4];
 };
 
+// The camera's right and up axes in the world, for quads that face it.
+void CameraAxes(const FrameContext& frame, Vector3& right, Vector3& up);
+
 class EffectBatch {
 public:
     void Build();

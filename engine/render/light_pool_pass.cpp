@@ -42,8 +42,8 @@ public:
         }
         batch.Flush(batch.SoftDot(), EffectBlend::Additive);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        Vector3 right{frame.worldToCamera.m[0], frame.worldToCamera.m[4], frame.worldToCamera.m[8]};
-        Vector3 up{frame.worldToCamera.m[1], frame.worldToCamera.m[5], frame.worldToCamera.m[9]};
+        Vector3 right, up;
+        CameraAxes(frame, right, up);
         for (const LightPool* pool : shown) {
             const Transform* t = pool->transform();
             Color c = pool->color;

@@ -13,13 +13,6 @@
 namespace Engine {
 namespace {
 
-void CameraAxes(const FrameContext& frame, Vector3& right, Vector3& up) {
-    // The rows of the view's rotation are the camera's axes in the world.
-    const Matrix4x4& v = frame.worldToCamera;
-    right = Vector3{v.m[0], v.m[4], v.m[8]};
-    up = Vector3{v.m[1], v.m[5], v.m[9]};
-}
-
 void DrawParticles(EffectBatch& batch, const FrameContext& frame) {
     Vector3 right, up;
     CameraAxes(frame, right, up);

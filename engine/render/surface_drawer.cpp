@@ -40,15 +40,6 @@ void BuildSurface(Surface& s, bool lit, bool instanced) {
     glUniform1i(s.u.shadowMap, kShadowMapUnit);
 }
 
-int FogModeIndex() {
-    if (!RenderSettings::fog()) return 0;
-    switch (RenderSettings::fogMode()) {
-        case FogMode::Linear: return 1;
-        case FogMode::Exponential: return 2;
-        case FogMode::ExponentialSquared: return 3;
-    }
-    return 0;
-}
 
 void SetFrameUniforms(Surface& s, const FrameContext& frame, const SceneLighting& l, const ShadowSampling& shadows) {
     s.program.Use();
@@ -58,7 +49,7 @@ void SetFrameUniforms(Surface& s, const FrameContext& frame, const SceneLighting
     SetVector3(u.toSun, -l.sunDirection.Normalized());
     SetColor3(u.sunColor, l.sunColor);
     SetColor3(u.ambient, l.ambient);
-    glUniform1i(u.fogMode, FogModeIndex());
+    glUniform1i(u.fogMode, FogShaderMode());
     SetColor3(u.fogColor, RenderSettings::fogColor());
     glUniform3f(u.fogParams, RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
                 RenderSettings::fogDensity());
@@ -72,6 +63,16 @@ void SetFrameUniforms(Surface& s, const FrameContext& frame, const SceneLighting
 }
 
 }  // namespace
+
+int FogShaderMode() {
+    if (!RenderSettings::fog()) return 0;
+    switch (RenderSettings::fogMode()) {
+        case FogMode::Linear: return 1;
+        case FogMode::Exponential: return 2;
+        case FogMode::ExponentialSquared: return 3;
+    }
+    return 0;
+}
 
 void SurfaceUniforms::Find(const GlProgram& p) {
     localToWorld = p.Uniform("uLocalToWorld");

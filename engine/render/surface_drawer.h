@@ -41,6 +41,9 @@ struct ShadowSampling {
     bool soft = false;
 };
 
+// RenderSettings' fog as the shaders' uFogMode: 0 none, 1 linear, 2 exponential, 3 exponential squared.
+int FogShaderMode();
+
 // Texture units the surface programs use.
 inline constexpr int kMainTextureUnit = 0;
 inline constexpr int kShadowMapUnit = 1;
