@@ -10,6 +10,7 @@
 #include "engine/math/animation_curve.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/blob_shadow.h"
+#include "engine/render/trail_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources/resources.h"
 #include "game/content/assets_folder.h"
@@ -262,6 +263,18 @@ Engine::GameObject* BuildCar(const Json& data, const Finishes& finishes) {
     return root;
 }
 
+// A dark rubber mark laid flat on the road behind a skidding tyre; the wheel removes it 10 s after the skid.
+void BuildSkidTrail() {
+    Engine::GameObject* trail = Engine::GameObject::CreateTemplate("SkidTrail");
+    auto* marks = trail->AddComponent<Engine::TrailRenderer>();
+    marks->time = 0.0f;
+    marks->startWidth = marks->endWidth = 0.22f;
+    marks->startColor = marks->endColor = {0.04f, 0.04f, 0.045f, 0.75f};
+    marks->minVertexDistance = 0.25f;
+    marks->alignment = Engine::TrailAlignment::Ground;
+    Engine::Resources::RegisterTemplate("SkidTrail", trail);
+}
+
 }  // namespace
 
 void BuildCarContent() {
@@ -274,6 +287,7 @@ void BuildCarContent() {
     finishes.amber = MakeMaterial("Turn Signal", {1.0f, 0.6f, 0.1f, 1}, 0.6f, 0);
     finishes.brake = MakeMaterial("Brake Light", {0.85f, 0.05f, 0.05f, 1}, 0.6f, 0);
 
+    BuildSkidTrail();
     Json data;
     if (!LoadAssetJson("cars.json", data)) return;
     for (const auto& item : data.value("cars", Json::array()))

@@ -18,6 +18,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/texture.h"
+#include "engine/render/trail_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
@@ -598,4 +599,28 @@ TEST_F(RendererTest, CopiesOfOneMeshAndMaterialGoInOneDraw) {
     const Vector3 top = camera->WorldToViewportPoint({1.0f, 1.5f, 0});
     ExpectNear(image.At(static_cast<int>(top.x * kWidth), static_cast<int>((1.0f - top.y) * kHeight)), Color::red(), 1,
                "the stretched box");
+}
+
+TEST_F(RendererTest, ATrailLeavesAMarkOnTheFloorWhereItWent) {
+    camera->transform()->SetPosition({0, 6, -6});
+    camera->transform()->SetEulerAngles({45, 0, 0});
+    light->transform()->SetEulerAngles({90, 0, 0});
+    Add("Floor", FloorMesh(40), {0.7f, 0.7f, 0.7f}, {0, 0, 0});
+    GameObject* wheel = GameObject::Create("Wheel");
+    auto* trail = wheel->AddComponent<TrailRenderer>();
+    trail->time = 0.0f;
+    trail->startWidth = trail->endWidth = 0.5f;
+    trail->startColor = trail->endColor = {0, 0, 0, 1};
+    for (int i = 0; i <= 10; ++i) {
+        wheel->transform()->SetPosition({-2.0f + 0.2f * static_cast<float>(i), 0.01f, 0});
+        Frames(1);
+    }
+    const Image image = Shoot("trail");
+    auto grey = [&](Vector3 world) {
+        const Vector3 v = camera->WorldToViewportPoint(world);
+        const Rgb p = image.At(static_cast<int>(v.x * kWidth), static_cast<int>((1.0f - v.y) * kHeight));
+        return (p.r + p.g + p.b) / 3;
+    };
+    EXPECT_LT(grey({-1.0f, 0, 0}), 40) << "on the mark";
+    EXPECT_GT(grey({1.5f, 0, 0}), 120) << "past where the wheel stopped";
 }
