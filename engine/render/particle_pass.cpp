@@ -29,7 +29,7 @@ void DrawParticles(EffectBatch& batch, const FrameContext& frame) {
                 if (distance - half > farthest) continue;
                 // A puff right at the lens would fill the screen with blending for nothing the player reads:
                 // it fades out as it comes within a few of its sizes, and is skipped once gone.
-                const float near = std::clamp((distance - half) / (half * 3.0f), 0.0f, 1.0f);
+                const float near = std::clamp((distance - 2.0f * half) / (half * 4.0f), 0.0f, 1.0f);
                 Color c = p.color;
                 c.a *= (1.0f - t) * near;
                 if (c.a < 0.01f) continue;
