@@ -10,7 +10,7 @@ RenderQuality RenderQuality::ForLevel(int level) {
         {0.6f, 0, 0, 0.0f, false, 0.25f, false},
         {0.8f, 0, 0, 0.0f, false, 0.5f, false},
         {1.0f, 0, 1024, 45.0f, false, 0.75f, false},
-        {1.0f, 0, 2048, 60.0f, false, 1.0f, true},
+        {1.0f, 0, 1024, 60.0f, false, 1.0f, true},
         {1.0f, 2, 2048, 80.0f, true, 1.0f, true},
         {1.0f, 4, 4096, 100.0f, true, 1.0f, true},
     };
