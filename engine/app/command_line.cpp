@@ -21,7 +21,7 @@ bool ParseNumber(std::string_view text, T& out) {
 const char* UsageText() {
     return "usage: korvane-drive [--headless] [--seed N] [--data-dir DIR] [--fps N] [--race MODE ROAD] [--autopilot] "
            "[--seconds S] [--script FILE] [--report FILE|-] [--trace FILE] [--screenshot FILE] "
-           "[--log-level message|warning|error|none]";
+           "[--log-level message|warning|error|none] [--uncapped]";
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error) {
@@ -39,6 +39,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             out.headless = true;
         } else if (arg == "--autopilot") {
             out.autopilot = true;
+        } else if (arg == "--uncapped") {
+            out.uncapped = true;
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg == "--seed") {

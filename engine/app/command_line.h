@@ -17,6 +17,8 @@ struct CommandLine {
     bool fpsGiven = false;
     std::string raceMode, raceRoad;  // both set with --race
     bool autopilot = false;
+    // Windowed runs draw frames as fast as they can instead of at the game's frame rate (benchmarks).
+    bool uncapped = false;
     std::optional<double> seconds;   // stop after this much game time
     std::string scriptFile;
     std::string reportFile;       // "-" is standard output

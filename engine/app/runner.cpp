@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "engine/app/frame_timing.h"
 #include "engine/app/run_report.h"
 #include "engine/app/script.h"
 #include "engine/input/input.h"
@@ -29,6 +30,7 @@ constexpr double kHeadlessSafetySeconds = 600.0;
 
 Script script;
 bool scripted = false;
+FrameTiming frameTiming;
 
 bool ReachedEnd(const CommandLine& cl, const GameHooks& hooks) {
     if (Application::quitRequested()) return true;
@@ -62,6 +64,8 @@ bool FinishRun(const CommandLine& cl, const GameHooks& hooks, std::string& error
     RunReport::Set("frames", Time::frameCount());
     RunReport::Set("physicsSteps", Time::physicsStepCount());
     if (hooks.report) hooks.report();
+    // Wall-clock figures only where there is a window: headless reports stay the same run to run.
+    if (!cl.headless) frameTiming.Report();
     RunReport::Set("errors", Log::Errors());
     return saved;
 }
@@ -85,6 +89,8 @@ bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& err
     events.pause = [](bool paused) { Runtime::BroadcastApplicationPause(paused); };
     script.screenshot = [](const std::string& file, std::string& error) { return Window::SaveScreenshot(file, error); };
     using Clock = std::chrono::steady_clock;
+    auto milliseconds = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    frameTiming = {};
     auto last = Clock::now();
     while (!ReachedEnd(cl, hooks)) {
         Window::PumpEvents(events);
@@ -96,7 +102,14 @@ bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& err
             std::string shotError;
             if (!Window::SaveScreenshot(cl.screenshotFile, shotError)) Log::Error(shotError);
         }
+        const auto stepped = Clock::now();
         Window::Present();
+        // The renderer's own time is inside the step; presenting waits for the rasteriser to finish.
+        const RenderStats stats = Renderer::lastFrame();
+        const double stepMs = milliseconds(stepped - now);
+        frameTiming.Add(stepMs - stats.renderMilliseconds, stats.renderMilliseconds + milliseconds(Clock::now() - stepped),
+                        stats);
+        if (cl.uncapped) continue;
         int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
         auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         std::this_thread::sleep_until(frameEnd);

@@ -21,7 +21,7 @@ TEST(CommandLineTest, AcceptsTheWholeLine) {
     std::string error;
     ASSERT_TRUE(Parse({"--seed", "7", "--data-dir", "/tmp/d", "--fps", "60", "--race", "TimeAttack", "Highway",
                        "--autopilot", "--seconds", "12.5", "--script", "s.txt", "--report", "-", "--trace", "t.csv",
-                       "--screenshot", "a.png", "--log-level", "warning"},
+                       "--screenshot", "a.png", "--log-level", "warning", "--uncapped"},
                       cl, error))
         << error;
     EXPECT_FALSE(cl.headless);
@@ -38,6 +38,7 @@ TEST(CommandLineTest, AcceptsTheWholeLine) {
     EXPECT_EQ(cl.traceFile, "t.csv");
     EXPECT_EQ(cl.screenshotFile, "a.png");
     EXPECT_EQ(cl.logLevel, Engine::LogLevel::Warning);
+    EXPECT_TRUE(cl.uncapped);
 
     CommandLine headless;
     ASSERT_TRUE(Parse({"--headless", "--report", "-"}, headless, error)) << error;
