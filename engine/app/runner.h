@@ -17,10 +17,15 @@ struct GameHooks {
     std::function<bool()> finished;
     // Adds the game's members to the run report.
     std::function<void()> report;
+    // Called before every frame with the step the runner's clock measured; returns the step to run
+    // (a recording notes it, a replay substitutes the recorded one).
+    std::function<double(double measured)> frameStep;
+    // Asked after a failed start and after the run: a non-zero value is the game's own exit status.
+    std::function<int()> failureStatus;
 };
 
 // Parses the command line, runs the game and returns the process exit status:
-// 0 on a clean run, 2 on bad arguments, 1 on a failed start.
+// 0 on a clean run, 2 on bad arguments, 1 on a failed start, or the game's failureStatus when it gives one.
 int RunMain(int argc, const char* const* argv, const GameHooks& hooks);
 
 }  // namespace Engine

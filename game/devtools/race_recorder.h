@@ -37,9 +37,7 @@ public:
     void LateUpdate() override;
     void OnDestroy() override;
 
-private:
-    static inline Engine::Ref<RaceRecorder> instance;
-
+    // What the race scene knew at the last frame's end.
     struct Snapshot {
         double score = 0.0;
         int64_t earnedFunds = 0;
@@ -50,6 +48,10 @@ private:
         DrivingTricksController::Counts tricks;
         float timeLeft = 0.0f;
     };
+    const Snapshot& LastSnapshot() const { return snapshot; }
+
+private:
+    static inline Engine::Ref<RaceRecorder> instance;
 
     Engine::Coroutine Sample();
     void AfterPhysicsStep();

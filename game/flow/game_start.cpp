@@ -5,6 +5,10 @@
 #include "game/devtools/autopilot.h"
 #include "game/devtools/race_recorder.h"
 #include "game/flow/race_launcher.h"
+#include "game/replay/replay_channel.h"
+#include "game/replay/replay_player.h"
+#include "game/replay/replay_playback.h"
+#include "game/replay/replay_recorder.h"
 #include "game/scenes/scene_registry.h"
 #include "game/shared/game_types.h"
 
@@ -19,6 +23,14 @@ bool CreateRunHelpers(const Engine::CommandLine& cl, std::string& error) {
     Engine::GameObject::DontDestroyOnLoad(helpers);
     auto* recorder = helpers->AddComponent<RaceRecorder>();
     if (!cl.traceFile.empty() && !recorder->OpenTrace(cl.traceFile, error)) return false;
+    if (ReplayPlayback::Active()) {
+        // Where the autopilot would be: the recorded presses land where a driver's did.
+        helpers->AddComponent<ReplayPlayer>();
+        return true;
+    }
+    // Only a race the run starts itself can be played again: one from the menus begins in recorded-less
+    // menus whose clicks and random draws the replay does not hold.
+    if (!cl.raceMode.empty()) helpers->AddComponent<ReplayRecorder>()->Begin(cl.seed);
     if (cl.autopilot) helpers->AddComponent<Autopilot>();
     return true;
 }
@@ -39,6 +51,7 @@ bool ValidateArguments(const Engine::CommandLine& cl, std::string& error) {
 bool StartGame(const Engine::CommandLine& cl, std::string& error) {
     continuedByScript = !cl.scriptFile.empty();
     RegisterGameScenes();
+    if (!cl.replayFile.empty()) return ReplayPlayback::Start(cl.replayFile, error) && CreateRunHelpers(cl, error);
     if (!cl.raceMode.empty())
         return LaunchRace(*ParseGameMode(cl.raceMode), *ParseRoadType(cl.raceRoad), error) && CreateRunHelpers(cl, error);
     Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Loading));
@@ -47,12 +60,15 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
 
 // A run ends at its game over unless a script goes on from the results screen.
 bool Finished() {
+    // A replay runs all its recorded frames, whatever the race does in them.
+    if (ReplayPlayback::Active()) return ReplayPlayback::Finished();
     auto* recorder = RaceRecorder::Instance();
     return recorder && recorder->GameOverReached() && !continuedByScript;
 }
 
 void Report() {
     if (auto* recorder = RaceRecorder::Instance()) recorder->FillReport();
+    ReplayPlayback::Check();
 }
 
 }  // namespace
@@ -63,6 +79,8 @@ Engine::GameHooks MakeGameHooks() {
     hooks.start = StartGame;
     hooks.finished = Finished;
     hooks.report = Report;
+    hooks.frameStep = ReplayChannel::BeginFrame;
+    hooks.failureStatus = ReplayPlayback::FailureStatus;
     return hooks;
 }
 

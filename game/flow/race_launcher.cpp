@@ -59,7 +59,7 @@ CarController* ShowroomCar(std::string& error) {
 
 }  // namespace
 
-bool LaunchRace(GameMode mode, RoadType road, std::string& error) {
+bool LaunchRace(GameMode mode, RoadType road, std::string& error, const std::function<bool(std::string& error)>& prepare) {
     Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Dummy));
     BuildCarContent();
     BuildRoadContent();
@@ -89,6 +89,7 @@ bool LaunchRace(GameMode mode, RoadType road, std::string& error) {
         StaticData::TerrainType = TerrainForRoad(road);
     }
 
+    if (prepare && !prepare(error)) return false;
     if (!ShowroomCar(error)) return false;
     Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Game));
     return true;
