@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/math/mathf.h"
@@ -70,6 +71,7 @@ GhostCar* GhostCar::Spawn(const CarController& car, Replay best) {
     Engine::GameObject* root = Engine::GameObject::Create("Ghost Car");
     root->transform()->SetPositionAndRotation(car.transform()->position(), car.transform()->rotation());
     CopyMeshes(car.transform(), root->transform());
+    Engine::Log::Message("Ghost: racing against the best run (score " + std::to_string(best.figures.score) + ")");
     auto* ghost = root->AddComponent<GhostCar>();
     ghost->track = std::move(best);
     ghost->LateUpdate();

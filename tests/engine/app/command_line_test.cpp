@@ -57,6 +57,10 @@ TEST(CommandLineTest, RejectsWhatIsMalformed) {
         {{"--report", ""}, "--report needs a non-empty value"},
         {{"--log-level", "loud"}, "--log-level: 'loud' is not one of message, warning, error, none"},
         {{"headless"}, "unknown option 'headless'"},
+        {{"--replay"}, "--replay needs a file or folder"},
+        {{"--replay", "r.kvreplay", "--autopilot"}, "--replay plays a recorded race: it takes no --race, --autopilot or --script"},
+        {{"--race", "NormalDrive", "Highway", "--replay", "r.kvreplay"},
+         "--replay plays a recorded race: it takes no --race, --autopilot or --script"},
     };
     for (const auto& c : cases) {
         CommandLine cl;

@@ -1,0 +1,200 @@
+// Races recorded by the real executable and played back with --replay: the same report, clear failures
+// for files that cannot be played, a profile left alone, and a ghost that changes nothing.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "game/replay/replay.h"
+#include "game/replay/replay_store.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/engine/storage/storage_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Korvane::Replay;
+
+class ReplayRunTest : public ::testing::Test {
+protected:
+    // A data folder of a player past the tutorial, with more settings or a save file if given.
+    std::string Data(const std::string& name, const std::string& settings = "", const std::string& save = "") {
+        const std::string dir = folder / name;
+        fs::create_directories(dir);
+        std::ofstream(dir + "/settings.json") << R"({"IsTutorialDone":{"type":"int","value":1})" << settings << "}";
+        if (!save.empty()) std::ofstream(dir + "/data.json") << save;
+        return dir;
+    }
+    static E2E::Result Run(const std::string& args, const std::string& env = "") { return E2E::Run(args, env); }
+    static nlohmann::json Report(const std::string& path) {
+        std::ifstream in(path);
+        nlohmann::json json;
+        if (in) in >> json;
+        return json;
+    }
+    // Every file under the folder, by path.
+    static void ReadAll(const std::string& dir, std::map<std::string, std::string>& files) {
+        for (const auto& e : fs::recursive_directory_iterator(dir)) {
+            if (!e.is_regular_file()) continue;
+            EXPECT_TRUE(Engine::ReadFile(e.path().string(), files[e.path().string()])) << e.path();
+        }
+    }
+    // The races kept in a data folder, oldest first.
+    static std::vector<std::string> Races(const std::string& dir) {
+        std::vector<std::string> races;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(Korvane::ReplayStore::Folder(dir), ec))
+            if (e.path().filename().string().starts_with("race-")) races.push_back(e.path().string());
+        std::sort(races.begin(), races.end());
+        return races;
+    }
+    // Records a headless race in its own folder and plays it back headless; both reports.
+    std::pair<nlohmann::json, nlohmann::json> RecordAndPlay(const std::string& name, const std::string& race,
+                                                            const std::string& save = "") {
+        const std::string dir = Data(name, "", save);
+        const E2E::Result rec = Run("--headless --data-dir " + dir + " --report " + dir + "/rec.json " + race);
+        EXPECT_EQ(rec.status, 0) << rec.out;
+        const auto races = Races(dir);
+        EXPECT_EQ(races.size(), 1u) << name;
+        if (races.empty()) return {};
+        const E2E::Result play = Run("--headless --replay " + races[0] + " --report " + dir + "/play.json");
+        EXPECT_EQ(play.status, 0) << play.out;
+        return {Report(dir + "/rec.json"), Report(dir + "/play.json")};
+    }
+
+    Engine::StorageTest::TempFolder folder;
+};
+
+TEST_F(ReplayRunTest, SeededAutopilotRacesPlayBackToTheSameReport) {
+    const struct Case {
+        const char* name;
+        const char* race;
+        std::string save;
+    } cases[] = {
+        {"normal", "--race NormalDrive Highway --autopilot --seed 11 --seconds 90", ""},
+        {"time-attack", "--race TimeAttack SingleLaneTwoLanes --autopilot --seed 12 --seconds 120", ""},
+        {"free-roaming", "--race FreeRoaming HighwayTwoLanes --autopilot --seed 13 --seconds 60", ""},
+        // Tilt steering and automatic gears: the tilt is read each physics step.
+        {"tilt", "--race NormalDrive HighwayNight --autopilot --seed 14 --seconds 60",
+         R"({"steering":1,"autoGears":true,"funds":"NjAwMA==","carData":[]})"},
+    };
+    for (const Case& c : cases) {
+        const auto [recorded, played] = RecordAndPlay(c.name, c.race, c.save);
+        ASSERT_TRUE(recorded.is_object() && played.is_object()) << c.name;
+        EXPECT_GT(recorded["physicsSteps"].get<int>(), 0) << c.name;
+        EXPECT_EQ(played, recorded) << c.name;
+    }
+}
+
+TEST_F(ReplayRunTest, TheFirstRaceTutorialPlaysBack) {
+    // A fresh profile: the autopilot answers each panel while the game stands still.
+    const std::string dir = folder / "tutorial";
+    fs::create_directories(dir);
+    const E2E::Result rec = Run("--headless --data-dir " + dir + " --report " + dir + "/rec.json --race NormalDrive Highway "
+                                "--autopilot --seed 5 --seconds 40");
+    ASSERT_EQ(rec.status, 0) << rec.out;
+    ASSERT_EQ(Races(dir).size(), 1u);
+    const E2E::Result play = Run("--headless --replay " + Races(dir)[0] + " --report " + dir + "/play.json");
+    ASSERT_EQ(play.status, 0) << play.out;
+    EXPECT_TRUE(Report(dir + "/rec.json")["tutorialShown"].get<bool>());
+    EXPECT_EQ(Report(dir + "/play.json"), Report(dir + "/rec.json"));
+}
+
+TEST_F(ReplayRunTest, AWindowedRaceWithUnevenFramesPlaysBackHeadless) {
+    const std::string dir = Data("window");
+    const E2E::Result rec = Run("--data-dir " + dir + " --report " + dir + "/rec.json --race TimeAttack Highway --autopilot "
+                                "--seed 21 --seconds 4", "SDL_VIDEODRIVER=offscreen");
+    if (rec.status != 0 && rec.out.find("indow") != std::string::npos) GTEST_SKIP() << "no window here: " << rec.out;
+    ASSERT_EQ(rec.status, 0) << rec.out;
+    ASSERT_EQ(Races(dir).size(), 1u);
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(Korvane::ReplayStore::Read(Races(dir)[0], replay, error)) << error;
+    std::map<double, int> steps;
+    for (const auto& f : replay.frames) steps[f.step]++;
+    EXPECT_GT(steps.size(), 3u) << "the wall clock gave even steps";
+
+    const E2E::Result play = Run("--headless --replay " + Races(dir)[0] + " --report " + dir + "/play.json");
+    ASSERT_EQ(play.status, 0) << play.out;
+    EXPECT_EQ(Report(dir + "/play.json"), Report(dir + "/rec.json"));
+}
+
+TEST_F(ReplayRunTest, FilesThatCannotBePlayedFailClearlyWithTheirOwnStatus) {
+    const std::string dir = Data("source");
+    ASSERT_EQ(Run("--headless --data-dir " + dir + " --race NormalDrive Highway --autopilot --seconds 20").status, 0);
+    ASSERT_EQ(Races(dir).size(), 1u);
+    std::string good;
+    ASSERT_TRUE(Engine::ReadFile(Races(dir)[0], good));
+    Replay otherBuild;
+    std::string error;
+    ASSERT_TRUE(Korvane::DecodeReplay(good, otherBuild, error)) << error;
+    otherBuild.buildId = "0000000000000000";
+    std::string otherVersion = good, flipped = good;
+    otherVersion[4] = 9;
+    flipped[good.size() / 3] ^= 0x20;
+
+    const struct Case {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"empty", "", "the file is empty"},
+        {"truncated", good.substr(0, good.size() / 2), "truncated"},
+        {"wrong-version", otherVersion, "replay format version 9, this game reads version 1"},
+        {"flipped", flipped, "damaged"},
+        {"other-build", Korvane::EncodeReplay(otherBuild), "recorded by another build of the game"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = folder / (std::string(c.name) + ".kvreplay");
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        const E2E::Result r = Run("--headless --replay " + file + " --report " + file + ".json");
+        EXPECT_EQ(r.status, 3) << c.name << ": " << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.name << ": " << r.out;
+        EXPECT_EQ(r.out.find("AddressSanitizer"), std::string::npos) << c.name;
+    }
+}
+
+TEST_F(ReplayRunTest, PlaybackPaysNothingAndLeavesTheProfileAlone) {
+    const std::string dir = Data("profile");
+    // A crash ends a normal drive with a payout and a record.
+    ASSERT_EQ(Run("--headless --data-dir " + dir + " --race NormalDrive SingleLaneTwoLanes --autopilot --seed 3 --seconds 400").status, 0);
+    ASSERT_EQ(Races(dir).size(), 1u);
+    std::map<std::string, std::string> before;
+    ReadAll(dir, before);
+
+    const E2E::Result play = Run("--headless --data-dir " + dir + " --replay " + Races(dir)[0] + " --report -");
+    ASSERT_EQ(play.status, 0) << play.out;
+    std::map<std::string, std::string> after;
+    ReadAll(dir, after);
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(ReplayRunTest, TheGhostChangesNothingInTheRace) {
+    // Both folders hold the same best run; one races with the ghost, one without.
+    const std::string seedRun = Data("best");
+    ASSERT_EQ(Run("--headless --data-dir " + seedRun + " --race NormalDrive Highway --autopilot --seed 1 --seconds 60").status, 0);
+    const std::string best = Korvane::ReplayStore::Folder(seedRun) + "/" +
+                             Korvane::ReplayStore::BestFileName(Korvane::GameMode::NormalDrive, Korvane::RoadType::Highway);
+    ASSERT_TRUE(fs::exists(best));
+    nlohmann::json reports[2];
+    for (int ghost = 0; ghost < 2; ++ghost) {
+        const std::string dir = Data(ghost ? "with" : "without", ghost ? "" : R"(,"GhostCarOn":{"type":"string","value":"False"})");
+        fs::create_directories(Korvane::ReplayStore::Folder(dir));
+        fs::copy_file(best, Korvane::ReplayStore::Folder(dir) + "/" + fs::path(best).filename().string());
+        const E2E::Result r = Run("--headless --data-dir " + dir + " --report " + dir + "/r.json --race NormalDrive Highway "
+                                  "--autopilot --seed 2 --seconds 60");
+        ASSERT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.out.find("Ghost: racing against") != std::string::npos, ghost == 1) << r.out;
+        reports[ghost] = Report(dir + "/r.json");
+    }
+    ASSERT_TRUE(reports[0].is_object());
+    EXPECT_EQ(reports[1], reports[0]);
+}
+
+}  // namespace
