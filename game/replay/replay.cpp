@@ -1,5 +1,6 @@
 #include "game/replay/replay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -11,7 +12,6 @@ namespace Korvane {
 namespace {
 
 constexpr std::string_view kMagic = "KVRP";
-constexpr size_t kChecksumBytes = 8;
 constexpr size_t kMaxText = 64;
 constexpr size_t kMaxTunings = 1024;
 // About nine hours at 60 frames a second: more is damage, and would only exhaust memory.
@@ -70,7 +70,8 @@ bool ReadFrames(ByteReader& r, std::vector<ReplayFrame>& frames, std::string& er
         return false;
     }
     frames.clear();
-    frames.reserve(static_cast<size_t>(count));
+    // Idle runs may make many frames of few bytes, but the count alone is no reason to allocate.
+    frames.reserve(static_cast<size_t>(std::min<uint64_t>(count, r.Remaining())));
     double lastStep = 0;
     while (frames.size() < count) {
         const uint64_t head = r.Varint();
@@ -277,6 +278,7 @@ bool DecodeReplay(std::string_view bytes, Replay& out, std::string& error) {
     f.earnedFunds = r.Signed();
     f.speedPoints = r.Signed();
     f.frames = r.Signed();
+    if (!std::isfinite(f.distance)) r.Fail();
     if (!r.Good()) return fail("figures");
 
     const size_t body = bytes.size() - r.Remaining();

@@ -73,6 +73,8 @@ TEST(ReplayTest, RefusesWhatIsNotAWholeReplay) {
     std::string flipped = good;
     flipped[good.size() / 2] ^= 0x04;
     std::string endless = good.substr(0, 4) + std::string(1, '\x01') + std::string(12, '\xff');
+    Replay nanDistance = Sample();
+    nanDistance.figures.distance = std::nanf("");
     const struct Case {
         const char* what;
         std::string bytes;
@@ -85,6 +87,7 @@ TEST(ReplayTest, RefusesWhatIsNotAWholeReplay) {
         {"a flipped bit", flipped, nullptr},
         {"bytes after the end", good + "x", nullptr},
         {"a varint that never ends", endless, "truncated or damaged in its header"},
+        {"a distance that is no number", EncodeReplay(nanDistance), "truncated or damaged in its figures"},
     };
     for (const Case& c : cases) {
         Replay out;
