@@ -54,17 +54,22 @@ protected:
         std::sort(races.begin(), races.end());
         return races;
     }
-    // Records a headless race in its own folder and plays it back headless; both reports.
+    // Records a headless race in its own folder and plays it back headless; both reports (the traces must match).
     std::pair<nlohmann::json, nlohmann::json> RecordAndPlay(const std::string& name, const std::string& race,
                                                             const std::string& save = "") {
         const std::string dir = Data(name, "", save);
-        const E2E::Result rec = Run("--headless --data-dir " + dir + " --report " + dir + "/rec.json " + race);
+        const E2E::Result rec =
+            Run("--headless --data-dir " + dir + " --report " + dir + "/rec.json --trace " + dir + "/rec.csv " + race);
         EXPECT_EQ(rec.status, 0) << rec.out;
         const auto races = Races(dir);
         EXPECT_EQ(races.size(), 1u) << name;
         if (races.empty()) return {};
-        const E2E::Result play = Run("--headless --replay " + races[0] + " --report " + dir + "/play.json");
+        const E2E::Result play =
+            Run("--headless --replay " + races[0] + " --report " + dir + "/play.json --trace " + dir + "/play.csv");
         EXPECT_EQ(play.status, 0) << play.out;
+        std::string recorded, played;
+        EXPECT_TRUE(Engine::ReadFile(dir + "/rec.csv", recorded) && Engine::ReadFile(dir + "/play.csv", played));
+        EXPECT_TRUE(recorded == played) << name << ": the traces differ";
         return {Report(dir + "/rec.json"), Report(dir + "/play.json")};
     }
 
