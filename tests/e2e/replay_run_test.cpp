@@ -113,9 +113,12 @@ TEST_F(ReplayRunTest, TheFirstRaceTutorialPlaysBack) {
 
 TEST_F(ReplayRunTest, AWindowedRaceWithUnevenFramesPlaysBackHeadless) {
     const std::string dir = Data("window");
+    // The OpenGL driver keeps a few allocations to the end, which the leak checker of a sanitizer build would
+    // count against the run.
     const E2E::Result rec = Run("--data-dir " + dir + " --report " + dir + "/rec.json --race TimeAttack Highway --autopilot "
-                                "--seed 21 --seconds 4", "SDL_VIDEODRIVER=offscreen");
-    if (rec.status != 0 && rec.out.find("indow") != std::string::npos) GTEST_SKIP() << "no window here: " << rec.out;
+                                "--seed 21 --seconds 4", "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0");
+    for (const char* noWindow : {"could not start SDL video", "could not open the window", "could not create an OpenGL"})
+        if (rec.status != 0 && rec.out.find(noWindow) != std::string::npos) GTEST_SKIP() << "no window here: " << rec.out;
     ASSERT_EQ(rec.status, 0) << rec.out;
     ASSERT_EQ(Races(dir).size(), 1u);
     Replay replay;
