@@ -28,8 +28,8 @@ bool CreateRunHelpers(const Engine::CommandLine& cl, std::string& error) {
         helpers->AddComponent<ReplayPlayer>();
         return true;
     }
-    // Only a race the run starts itself can be played again: one from the menus begins in recorded-less
-    // menus whose clicks and random draws the replay does not hold.
+    // Only a race the run starts itself can be played again: a race from the menus follows menu clicks and
+    // random draws that a replay does not hold.
     if (!cl.raceMode.empty()) helpers->AddComponent<ReplayRecorder>()->Begin(cl.seed);
     if (cl.autopilot) helpers->AddComponent<Autopilot>();
     return true;

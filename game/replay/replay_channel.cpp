@@ -22,7 +22,7 @@ void ReplayChannel::Stop() {
     playing = nullptr;
 }
 
-bool ReplayChannel::Finished() { return mode == Mode::Playing && playing && next >= playing->size() && !applying; }
+bool ReplayChannel::Finished() { return mode == Mode::Playing && playing && next >= playing->size(); }
 
 void ReplayChannel::ResetForTests() {
     Stop();
@@ -40,7 +40,6 @@ double ReplayChannel::BeginFrame(double measured) {
     stepsBefore = Engine::Time::physicsStepCount();
     if (mode == Mode::Recording && recording) {
         recording->push_back(ReplayFrame{measured, {}});
-        ++next;
         return measured;
     }
     if (mode == Mode::Playing && playing) {

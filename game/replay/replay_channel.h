@@ -51,7 +51,7 @@ private:
     static inline Mode mode = Mode::Off;
     static inline std::vector<ReplayFrame>* recording = nullptr;
     static inline const std::vector<ReplayFrame>* playing = nullptr;
-    static inline size_t next = 0;  // frames begun
+    static inline size_t next = 0;  // frames of the replay begun
     static inline int64_t frameBefore = -1, stepsBefore = 0;
     static inline bool applying = false;
     static inline int lastSteer = 0;

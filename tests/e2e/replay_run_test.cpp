@@ -142,6 +142,9 @@ TEST_F(ReplayRunTest, FilesThatCannotBePlayedFailClearlyWithTheirOwnStatus) {
     Replay otherBuild;
     std::string error;
     ASSERT_TRUE(Korvane::DecodeReplay(good, otherBuild, error)) << error;
+    // Inputs that no longer lead where they led: the figures at its end tell.
+    Replay otherOutcome = otherBuild;
+    otherOutcome.figures.distance += 1.0f;
     otherBuild.buildId = "0000000000000000";
     std::string otherVersion = good, flipped = good;
     otherVersion[4] = 9;
@@ -157,6 +160,7 @@ TEST_F(ReplayRunTest, FilesThatCannotBePlayedFailClearlyWithTheirOwnStatus) {
         {"wrong-version", otherVersion, "replay format version 9, this game reads version 1"},
         {"flipped", flipped, "damaged"},
         {"other-build", Korvane::EncodeReplay(otherBuild), "recorded by another build of the game"},
+        {"other-outcome", Korvane::EncodeReplay(otherOutcome), "the replay played out differently from its recording"},
     };
     for (const Case& c : cases) {
         const std::string file = folder / (std::string(c.name) + ".kvreplay");
@@ -170,14 +174,20 @@ TEST_F(ReplayRunTest, FilesThatCannotBePlayedFailClearlyWithTheirOwnStatus) {
 
 TEST_F(ReplayRunTest, PlaybackPaysNothingAndLeavesTheProfileAlone) {
     const std::string dir = Data("profile");
-    // A crash ends a normal drive with a payout and a record.
-    ASSERT_EQ(Run("--headless --data-dir " + dir + " --race NormalDrive SingleLaneTwoLanes --autopilot --seed 3 --seconds 400").status, 0);
+    // The clock ends a time attack with a payout and a record.
+    ASSERT_EQ(Run("--headless --data-dir " + dir + " --report " + dir + "-rec.json --race TimeAttack SingleLaneTwoLanes "
+                  "--autopilot --seed 3 --seconds 130").status, 0);
     ASSERT_EQ(Races(dir).size(), 1u);
+    const nlohmann::json recorded = Report(dir + "-rec.json");
+    ASSERT_TRUE(recorded["gameOver"].get<bool>());
+    ASSERT_GT(recorded["earnedFunds"].get<int>(), 0);
     std::map<std::string, std::string> before;
     ReadAll(dir, before);
 
-    const E2E::Result play = Run("--headless --data-dir " + dir + " --replay " + Races(dir)[0] + " --report -");
+    const E2E::Result play = Run("--headless --data-dir " + dir + " --replay " + Races(dir)[0] + " --report " + dir + "-play.json");
     ASSERT_EQ(play.status, 0) << play.out;
+    // The played race pays out as the recorded one did, but only in its report.
+    EXPECT_EQ(Report(dir + "-play.json"), recorded);
     std::map<std::string, std::string> after;
     ReadAll(dir, after);
     EXPECT_EQ(after, before);
