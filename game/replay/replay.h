@@ -96,7 +96,7 @@ struct Replay {
 
     // Poses every `poseInterval` seconds of game time from `poseStart`.
     double poseStart = 0;
-    double poseInterval = 0.04;
+    double poseInterval = 0.02;
     std::vector<ReplayPose> poses;
 
     ReplayFigures figures;

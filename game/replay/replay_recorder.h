@@ -18,8 +18,9 @@ ReplayFigures RaceFigures(const RaceRecorder& recorder);
 class ReplayRecorder final : public Engine::Behaviour {
     ENGINE_COMPONENT(ReplayRecorder)
 public:
-    // Game seconds between two samples of the car's track.
-    static constexpr double kPoseInterval = 0.04;
+    // Game seconds between two samples of the car's track: every physics step, so the ghost is where the
+    // car was at each step (within the centimetre the track is stored in), not only near it.
+    static constexpr double kPoseInterval = 0.02;
 
     ReplayRecorder() = default;
     ReplayRecorder(const ReplayRecorder& other);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <sstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "game/replay/ghost_car.h"
 #include "game/replay/replay.h"
 #include "game/replay/replay_store.h"
 #include "tests/e2e/e2e_support.h"
@@ -213,6 +216,42 @@ TEST_F(ReplayRunTest, TheGhostChangesNothingInTheRace) {
     }
     ASSERT_TRUE(reports[0].is_object());
     EXPECT_EQ(reports[1], reports[0]);
+}
+
+TEST_F(ReplayRunTest, TheGhostFollowsTheRecordedPathAtEveryStep) {
+    const std::string dir = Data("track");
+    ASSERT_EQ(Run("--headless --data-dir " + dir + " --race TimeAttack SingleLaneTwoLanes --autopilot --seed 8 --seconds 60 "
+                  "--trace " + dir + "/trace.csv").status, 0);
+    ASSERT_EQ(Races(dir).size(), 1u);
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(Korvane::ReplayStore::Read(Races(dir)[0], replay, error)) << error;
+    std::ifstream in(dir + "/trace.csv");
+    std::string line;
+    std::getline(in, line);
+    double worst = 0, worstT = 0, sideways = 0;
+    int rows = 0;
+    while (std::getline(in, line)) {
+        std::stringstream ss(line);
+        std::string t, state, z, x;
+        std::getline(ss, t, ',');
+        std::getline(ss, state, ',');
+        std::getline(ss, z, ',');
+        std::getline(ss, x, ',');
+        const double time = std::stod(t);
+        const auto pose = Korvane::GhostPoseAt(replay, time);
+        ASSERT_TRUE(pose) << "no ghost at " << time;
+        const double dx = pose->position.x - std::strtod(x.c_str(), nullptr);
+        const double dz = pose->position.z - std::strtod(z.c_str(), nullptr);
+        const double off = std::hypot(dx, dz);
+        if (off > worst) worst = off, worstT = time;
+        sideways = std::max(sideways, std::fabs(std::strtod(x.c_str(), nullptr)));
+        ++rows;
+    }
+    EXPECT_GT(rows, 2900);
+    // The car changed lanes on the way, so the track had curves to follow.
+    EXPECT_GT(sideways, 1.0);
+    EXPECT_LE(worst, 0.01) << "the ghost was " << worst << " m off at " << worstT << " s";
 }
 
 }  // namespace

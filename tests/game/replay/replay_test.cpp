@@ -50,7 +50,7 @@ TEST(ReplayTest, RoundTripsEveryField) {
 }
 
 TEST(ReplayTest, AFiveMinuteWindowedRaceIsWellUnderAMegabyte) {
-    // Sixty frames a second, every step a little different, an input every few frames, a pose every 0.04 s.
+    // Sixty frames a second, every step a little different, an input every few frames, a pose every step.
     Replay r = Sample();
     r.frames.clear();
     for (int i = 0; i < 300 * 60; ++i) {
@@ -60,7 +60,7 @@ TEST(ReplayTest, AFiveMinuteWindowedRaceIsWellUnderAMegabyte) {
         r.frames.push_back(f);
     }
     r.poses.clear();
-    for (int i = 0; i < 300 * 25; ++i)
+    for (int i = 0; i < 300 * 50; ++i)
         r.poses.push_back({static_cast<int32_t>(300 * std::sin(i * 0.01)), 20, i * 120, static_cast<int32_t>(i * 3 % 36000)});
     const size_t size = EncodeReplay(r).size();
     EXPECT_LT(size, 400u * 1024u) << size << " bytes";
