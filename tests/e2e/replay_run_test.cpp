@@ -254,4 +254,34 @@ TEST_F(ReplayRunTest, TheGhostFollowsTheRecordedPathAtEveryStep) {
     EXPECT_LE(worst, 0.01) << "the ghost was " << worst << " m off at " << worstT << " s";
 }
 
+TEST_F(ReplayRunTest, ARaceDrivenByKeysPlaysBackHeadless) {
+    // The keys go through the race's keyboard controls: pedals, both turn keys and manual shifts.
+    const std::string script = folder / "drive.txt";
+    std::ofstream(script) << "keydown Up\nwait 5\nkeydown Right\nwait 0.4\nkeyup Right\nwait 3\nkeydown Left\nwait 0.7\n"
+                             "keyup Left\nkey E\nwait 2\nkey E\nkeydown Down\nwait 1\nkeyup Down\nwait 4\nkey E\n"
+                             "keydown Right\nwait 1.5\nkeyup Right\nwait 10\n";
+    const struct Case {
+        const char* name;
+        const char* flags;
+        const char* env;
+    } cases[] = {
+        {"headless", "--headless --race NormalDrive HighwayTwoLanes", ""},
+        {"window", "--race TimeAttack Highway", "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0"},
+    };
+    for (const Case& c : cases) {
+        const std::string dir = Data(c.name);
+        const E2E::Result rec = Run(std::string(c.flags) + " --data-dir " + dir + " --report " + dir + "/rec.json --script " +
+                                    script + " --seconds 12 --seed 5", c.env);
+        // Where no window opens there is only the headless case.
+        if (std::string(c.name) == "window" && rec.status != 0 && rec.out.find("could not") != std::string::npos) continue;
+        ASSERT_EQ(rec.status, 0) << c.name << ": " << rec.out;
+        ASSERT_EQ(Races(dir).size(), 1u) << c.name;
+        const E2E::Result play = Run("--headless --replay " + Races(dir)[0] + " --report " + dir + "/play.json");
+        ASSERT_EQ(play.status, 0) << c.name << ": " << play.out;
+        const nlohmann::json recorded = Report(dir + "/rec.json");
+        EXPECT_GT(recorded["distanceKm"].get<double>(), 0.1) << c.name;
+        EXPECT_EQ(Report(dir + "/play.json"), recorded) << c.name;
+    }
+}
+
 }  // namespace
