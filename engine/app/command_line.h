@@ -24,6 +24,7 @@ struct CommandLine {
     std::string reportFile;       // "-" is standard output
     std::string traceFile;
     std::string screenshotFile;
+    std::string replayFile;       // a recorded race to play back instead of a new one
     LogLevel logLevel = LogLevel::Message;
     bool help = false;
 };

@@ -40,7 +40,8 @@ bool ReachedEnd(const CommandLine& cl, const GameHooks& hooks) {
     return false;
 }
 
-void StepFrame(double dt) {
+void StepFrame(const GameHooks& hooks, double dt) {
+    if (hooks.frameStep) dt = hooks.frameStep(dt);
     if (scripted) script.Update(Time::realtimeAsDouble());
     Runtime::Step(dt);
     AudioDevice::Update(dt);
@@ -73,8 +74,9 @@ bool FinishRun(const CommandLine& cl, const GameHooks& hooks, std::string& error
 void RunHeadless(const CommandLine& cl, const GameHooks& hooks) {
     const double dt = 1.0 / cl.fps;
     while (!ReachedEnd(cl, hooks)) {
-        StepFrame(dt);
-        if (Time::realtimeAsDouble() >= cl.seconds.value_or(0.0) + kHeadlessSafetySeconds) {
+        StepFrame(hooks, dt);
+        // A replay ends with its recorded frames, however long the race was.
+        if (cl.replayFile.empty() && Time::realtimeAsDouble() >= cl.seconds.value_or(0.0) + kHeadlessSafetySeconds) {
             Log::Warning("Headless run stopped: 600 s of real time passed beyond the game time asked for");
             break;
         }
@@ -97,7 +99,7 @@ bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& err
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
-        StepFrame(dt);
+        StepFrame(hooks, dt);
         if (!cl.screenshotFile.empty() && cl.seconds && Time::timeAsDouble() >= *cl.seconds - 1e-9) {
             std::string shotError;
             if (!Window::SaveScreenshot(cl.screenshotFile, shotError)) Log::Error(shotError);
@@ -142,10 +144,11 @@ int RunMain(int argc, const char* const* argv, const GameHooks& hooks) {
         std::fprintf(stderr, "korvane-drive: %s\n", error.c_str());
         return 2;
     }
+    auto gameStatus = [&] { return hooks.failureStatus ? hooks.failureStatus() : 0; };
     if (hooks.start && !hooks.start(cl, error)) {
         std::fprintf(stderr, "korvane-drive: %s\n", error.c_str());
         Runtime::Shutdown();
-        return 1;
+        return gameStatus() != 0 ? gameStatus() : 1;
     }
     AudioDevice::Open(cl.headless);
     bool ok = true;
@@ -177,6 +180,7 @@ int RunMain(int argc, const char* const* argv, const GameHooks& hooks) {
         std::fprintf(stderr, "korvane-drive: could not write the report: %s\n", error.c_str());
         status = 1;
     }
+    if (gameStatus() != 0) status = gameStatus();
     Runtime::Shutdown();
     AudioDevice::Close();
     if (Window::IsOpen()) Window::Close();
