@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "engine/app/frame_timing.h"
 #include "engine/app/run_report.h"
 #include "engine/app/script.h"
 #include "engine/input/input.h"
@@ -14,6 +15,7 @@
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "engine/audio/audio_device.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/storage/data_folder.h"
@@ -28,6 +30,7 @@ constexpr double kHeadlessSafetySeconds = 600.0;
 
 Script script;
 bool scripted = false;
+FrameTiming frameTiming;
 
 bool ReachedEnd(const CommandLine& cl, const GameHooks& hooks) {
     if (Application::quitRequested()) return true;
@@ -37,16 +40,24 @@ bool ReachedEnd(const CommandLine& cl, const GameHooks& hooks) {
     return false;
 }
 
-void StepFrame(double dt) {
+void StepFrame(const GameHooks& hooks, double dt) {
+    if (hooks.frameStep) dt = hooks.frameStep(dt);
     if (scripted) script.Update(Time::realtimeAsDouble());
     Runtime::Step(dt);
+    AudioDevice::Update(dt);
 }
 
-void FinishRun(const CommandLine& cl, const GameHooks& hooks) {
+// False, with the reason, when what the player has could not be saved.
+bool FinishRun(const CommandLine& cl, const GameHooks& hooks, std::string& error) {
     // What the game stores on pause must survive quitting.
     Runtime::BroadcastApplicationPause(true);
     Runtime::BroadcastApplicationQuit();
-    Settings().Save();
+    bool saved = Settings().Save();
+    if (!saved) error = "the settings could not be saved: " + Settings().LastSaveError();
+    if (std::string gameError; hooks.save && !hooks.save(gameError)) {
+        error = gameError;
+        saved = false;
+    }
 
     RunReport::Set("seed", cl.seed);
     // Sums of 1/30 s frames drift in the last bits; the report speaks in microseconds.
@@ -54,14 +65,18 @@ void FinishRun(const CommandLine& cl, const GameHooks& hooks) {
     RunReport::Set("frames", Time::frameCount());
     RunReport::Set("physicsSteps", Time::physicsStepCount());
     if (hooks.report) hooks.report();
+    // Wall-clock figures only where there is a window: headless reports stay the same run to run.
+    if (!cl.headless) frameTiming.Report();
     RunReport::Set("errors", Log::Errors());
+    return saved;
 }
 
 void RunHeadless(const CommandLine& cl, const GameHooks& hooks) {
     const double dt = 1.0 / cl.fps;
     while (!ReachedEnd(cl, hooks)) {
-        StepFrame(dt);
-        if (Time::realtimeAsDouble() >= cl.seconds.value_or(0.0) + kHeadlessSafetySeconds) {
+        StepFrame(hooks, dt);
+        // A replay ends with its recorded frames, however long the race was.
+        if (cl.replayFile.empty() && Time::realtimeAsDouble() >= cl.seconds.value_or(0.0) + kHeadlessSafetySeconds) {
             Log::Warning("Headless run stopped: 600 s of real time passed beyond the game time asked for");
             break;
         }
@@ -76,18 +91,27 @@ bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& err
     events.pause = [](bool paused) { Runtime::BroadcastApplicationPause(paused); };
     script.screenshot = [](const std::string& file, std::string& error) { return Window::SaveScreenshot(file, error); };
     using Clock = std::chrono::steady_clock;
+    auto milliseconds = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    frameTiming = {};
     auto last = Clock::now();
     while (!ReachedEnd(cl, hooks)) {
         Window::PumpEvents(events);
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
-        StepFrame(dt);
+        StepFrame(hooks, dt);
         if (!cl.screenshotFile.empty() && cl.seconds && Time::timeAsDouble() >= *cl.seconds - 1e-9) {
             std::string shotError;
             if (!Window::SaveScreenshot(cl.screenshotFile, shotError)) Log::Error(shotError);
         }
+        const auto stepped = Clock::now();
         Window::Present();
+        // The renderer's own time is inside the step; presenting waits for the rasteriser to finish.
+        const RenderStats stats = Renderer::lastFrame();
+        const double stepMs = milliseconds(stepped - now);
+        frameTiming.Add(stepMs - stats.renderMilliseconds, stats.renderMilliseconds + milliseconds(Clock::now() - stepped),
+                        stats);
+        if (cl.uncapped) continue;
         int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
         auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         std::this_thread::sleep_until(frameEnd);
@@ -120,11 +144,13 @@ int RunMain(int argc, const char* const* argv, const GameHooks& hooks) {
         std::fprintf(stderr, "korvane-drive: %s\n", error.c_str());
         return 2;
     }
+    auto gameStatus = [&] { return hooks.failureStatus ? hooks.failureStatus() : 0; };
     if (hooks.start && !hooks.start(cl, error)) {
         std::fprintf(stderr, "korvane-drive: %s\n", error.c_str());
         Runtime::Shutdown();
-        return 1;
+        return gameStatus() != 0 ? gameStatus() : 1;
     }
+    AudioDevice::Open(cl.headless);
     bool ok = true;
     if (cl.headless) {
         RunHeadless(cl, hooks);
@@ -134,10 +160,14 @@ int RunMain(int argc, const char* const* argv, const GameHooks& hooks) {
     if (!ok) {
         std::fprintf(stderr, "korvane-drive: %s\n", error.c_str());
         Runtime::Shutdown();
+        AudioDevice::Close();
         return 1;
     }
-    FinishRun(cl, hooks);
     int status = 0;
+    if (!FinishRun(cl, hooks, error)) {
+        std::fprintf(stderr, "korvane-drive: progress could not be saved: %s\n", error.c_str());
+        status = 1;
+    }
     if (hooks.finish && !hooks.finish(error)) {
         std::fprintf(stderr, "korvane-drive: %s\n", error.c_str());
         status = 1;
@@ -150,7 +180,9 @@ int RunMain(int argc, const char* const* argv, const GameHooks& hooks) {
         std::fprintf(stderr, "korvane-drive: could not write the report: %s\n", error.c_str());
         status = 1;
     }
+    if (gameStatus() != 0) status = gameStatus();
     Runtime::Shutdown();
+    AudioDevice::Close();
     if (Window::IsOpen()) Window::Close();
     return status;
 }

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/json_text.h"
+
 namespace Engine {
 
 // Reads and parses the file; on failure out is unchanged and the reason goes to *error.

@@ -1,58 +1,14 @@
 #include "engine/storage/settings_store.h"
 
-#include <cmath>
-#include <cstdint>
-#include <filesystem>
-#include <limits>
 #include <memory>
-#include <optional>
-#include <system_error>
 #include <utility>
-
-#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/data_folder.h"
-#include "engine/storage/json_file.h"
 
 namespace Engine {
-namespace {
-
-using nlohmann::json;
-
-// JSON has no NaN or infinity, so those are written as strings.
-json FloatToJson(float value) {
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-    return static_cast<double>(value);
-}
-
-std::optional<float> FloatFromJson(const json& value) {
-    if (value.is_number()) {
-        // Out of float range the conversion is undefined, so such a value counts as bad data.
-        double v = value.get<double>();
-        if (std::abs(v) > std::numeric_limits<float>::max()) return std::nullopt;
-        return static_cast<float>(v);
-    }
-    if (value == "nan") return std::numeric_limits<float>::quiet_NaN();
-    if (value == "inf") return std::numeric_limits<float>::infinity();
-    if (value == "-inf") return -std::numeric_limits<float>::infinity();
-    return std::nullopt;
-}
-
-std::optional<int> IntFromJson(const json& value) {
-    if (value.is_number_unsigned()) {
-        auto v = value.get<std::uint64_t>();
-        if (v <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(v);
-    } else if (value.is_number_integer()) {
-        auto v = value.get<std::int64_t>();
-        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) return static_cast<int>(v);
-    }
-    return std::nullopt;
-}
-
-}  // namespace
 
 SettingsStore::SettingsStore(std::string path) : path(std::move(path)) { Load(); }
 
@@ -61,44 +17,27 @@ SettingsStore::~SettingsStore() {
 }
 
 void SettingsStore::Load() {
-    json document;
-    std::string reason;
-    if (!LoadJsonFile(path, document, &reason)) {
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec) && !ec) return;  // first run
+    RemoveStaleTemporaries(path);
+    std::string bytes, reason;
+    switch (ReadSmallFile(path, kMaxSettingsFileBytes, bytes, &reason)) {
+        case ReadOutcome::Missing: return;  // first run
+        case ReadOutcome::Refused: LeaveUnread(reason); return;
+        case ReadOutcome::Read: break;
+    }
+    std::vector<std::string> badEntries;
+    if (!ParseSettingsText(std::move(bytes), values, badEntries, reason)) {
         StartEmptyAfter(reason);
         return;
     }
-    if (!document.is_object()) {
-        StartEmptyAfter("the top level is not a JSON object");
-        return;
-    }
-    std::map<std::string, Value> loaded;
-    for (const auto& [key, entry] : document.items()) {
-        const json* type = entry.is_object() && entry.contains("type") ? &entry["type"] : nullptr;
-        const json* value = entry.is_object() && entry.contains("value") ? &entry["value"] : nullptr;
-        if (!type || !value) {
-            StartEmptyAfter("key \"" + key + "\" is not an object with \"type\" and \"value\"");
-            return;
-        }
-        bool fits = false;
-        if (*type == "int") {
-            if (auto v = IntFromJson(*value)) loaded[key] = *v, fits = true;
-        } else if (*type == "float") {
-            if (auto v = FloatFromJson(*value)) loaded[key] = *v, fits = true;
-        } else if (*type == "string") {
-            if (value->is_string()) loaded[key] = value->get<std::string>(), fits = true;
-        } else {
-            StartEmptyAfter("key \"" + key + "\" has unknown type " + type->dump());
-            return;
-        }
-        if (!fits) {
-            StartEmptyAfter("key \"" + key + "\" has value " + value->dump() + ", which is not a valid " +
-                            type->get<std::string>());
-            return;
-        }
-    }
-    values = std::move(loaded);
+    for (const auto& bad : badEntries) Log::Warning("Settings file " + path + ": " + bad + "; it reads as its default");
+}
+
+// Not damage: the file may be whole and the player's, so it is neither moved nor saved over.
+void SettingsStore::LeaveUnread(const std::string& reason) {
+    mustNotOverwrite = true;
+    readError = reason;
+    Log::Error("Settings file " + path + " could not be read (" + reason +
+               "); it is left as it is, settings start empty and will not be saved this run");
 }
 
 // The player's data is never thrown away: the bad file is moved aside for them or a developer to look at.
@@ -162,20 +101,18 @@ void SettingsStore::DeleteAll() {
 
 bool SettingsStore::Save() {
     if (mustNotOverwrite) {
-        Log::Error("Settings were not saved: " + path + " could not be read or kept aside, and saving would replace it");
+        lastSaveError = readError.empty() ? path + " could not be read nor kept aside, and saving would replace it"
+                                          : path + " could not be read (" + readError + "), and saving would replace it";
+        Log::Error("Settings were not saved: " + lastSaveError);
         return false;
     }
-    json document = json::object();
-    for (const auto& [key, value] : values) {
-        if (const int* i = std::get_if<int>(&value)) document[key] = {{"type", "int"}, {"value", *i}};
-        else if (const float* f = std::get_if<float>(&value)) document[key] = {{"type", "float"}, {"value", FloatToJson(*f)}};
-        else document[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
-    }
     std::string error;
-    if (!SaveJsonFile(path, document, &error)) {
+    if (!WriteFileAtomic(path, SerializeSettings(values), &error)) {
+        lastSaveError = error;
         Log::Error("Settings could not be saved to " + path + " (" + error + ")");
         return false;
     }
+    lastSaveError.clear();
     ++saveCount;
     dirty = false;
     return true;

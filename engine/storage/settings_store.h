@@ -1,17 +1,20 @@
 // Typed key-value player preferences, kept in memory and written to one JSON file on Save().
 #pragma once
 
-#include <map>
+#include <cstddef>
 #include <string>
-#include <variant>
+
+#include "engine/storage/settings_format.h"
 
 namespace Engine {
 
 // Not thread-safe: use it from the main thread.
 class SettingsStore {
 public:
-    // Loads the file. A missing file is an empty store; an unreadable one is kept aside (see KeepAside),
-    // logged, and the store starts empty.
+    // Loads the file entry by entry: an entry that is not a valid typed value is left out with a warning,
+    // so its reader gets its default. A missing file is an empty store. A file that is not a JSON object
+    // at all is kept aside (see KeepAside), logged, and the store starts empty. A file that cannot be read
+    // (no permission, I/O error, not a regular file, too large) is left in place and never saved over.
     explicit SettingsStore(std::string path);
     // Saves unsaved changes.
     ~SettingsStore();
@@ -30,27 +33,35 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
-    // Writes the whole store atomically; logs and returns false when it cannot.
+    // Writes the whole store atomically; logs and returns false, with the reason in LastSaveError, when it
+    // cannot. Unsaved changes stay, so the next Save tries again.
     bool Save();
+    const std::string& LastSaveError() const { return lastSaveError; }
+    // Why the file was left unread and will not be saved over; empty when it was read.
+    const std::string& ReadError() const { return readError; }
     // Successful writes of the file by this store.
     int SaveCount() const { return saveCount; }
     const std::string& Path() const { return path; }
 
 private:
-    using Value = std::variant<int, float, std::string>;
-
     void Load();
     void StartEmptyAfter(const std::string& reason);
+    void LeaveUnread(const std::string& reason);
 
     std::string path;
-    std::map<std::string, Value> values;
+    SettingsValues values;
     int saveCount = 0;
     bool dirty = false;
     // Set when an unreadable file could not be moved out of the way: saving would destroy it.
     bool mustNotOverwrite = false;
+    std::string readError;
+    std::string lastSaveError;
 
     friend void ResetSettingsForTests(const std::string& path);
 };
+
+// Larger than any settings file the game writes by far; beyond it the file is refused, not read.
+inline constexpr size_t kMaxSettingsFileBytes = 1 << 20;
 
 // The game's store: "settings.json" in PersistentDataPath(), loaded on first use.
 SettingsStore& Settings();

@@ -4,4 +4,6 @@
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/json_file.h"
+#include "engine/storage/json_text.h"
+#include "engine/storage/settings_format.h"
 #include "engine/storage/settings_store.h"

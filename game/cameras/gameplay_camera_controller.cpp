@@ -169,6 +169,7 @@ void GameplayCameraController::ShowCountdown(const std::string& text) {
 }
 
 void GameplayCameraController::EndCountdown() {
+    if (auto* sounds = SoundEffects::Instance()) sounds->Play("Go beep");
     countdownLabel.clear();
     if (auto* label = countdownText.Get()) label->SetActive(false);
     GameplayController* controller = gameplayController ? gameplayController.Get() : GameplayController::Instance();

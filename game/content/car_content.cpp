@@ -1,20 +1,27 @@
 #include "game/content/car_content.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/math/animation_curve.h"
 #include "engine/physics/box_collider.h"
+#include "engine/render/blob_shadow.h"
+#include "engine/render/trail_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources/resources.h"
 #include "game/content/assets_folder.h"
-#include "game/content/car_meshes.h"
+#include "game/content/car_body.h"
+#include "game/content/lamp_glow.h"
+#include "game/content/sound_content.h"
 #include "game/content/template_parts.h"
 #include "game/content/tuning_content.h"
+#include "game/content/wheel_meshes.h"
 #include "game/flow/mono_static_data.h"
 #include "game/flow/static_data.h"
 #include "game/vehicle/car_audio.h"
@@ -37,10 +44,9 @@ using TemplateParts::Child;
 using TemplateParts::MakeMaterial;
 
 constexpr float kGroundClearance = 0.18f;
-constexpr float kBuiltInWheelRadius = 0.33f;
 
 struct Finishes {
-    MaterialPtr paint, glass, tyre, caliper, amber, brake;
+    MaterialPtr paint, glass, trim, chrome, plate, head, tail, tyre, caliper, amber, brake;
 };
 
 Engine::Color ParseColor(const Json& json, const char* key, Engine::Color fallback, const std::string& where) {
@@ -159,63 +165,117 @@ void ReadStats(const Json& car, CarStats& stats, const std::string& where) {
     ReadTunings(car, "wheels", stats.wheelsTuning, where);
 }
 
-// Body, cabin with a painted roof, lamps; everything the tilt should move sits under "Model".
-void BuildBody(Engine::GameObject* root, CarController& car, Vector3 size, const Finishes& finishes) {
-    Engine::GameObject* model = Child(root, "Model");
-    const float lowerHeight = size.y * 0.5f;
-    const float cabinHeight = size.y - kGroundClearance - lowerHeight;
-    const float lowerCentre = kGroundClearance + lowerHeight * 0.5f;
-
-    Engine::GameObject* body = Child(model, "body");
-    auto* bodyRenderer = AddMesh(body, CarMeshes::Box("body", {size.x, lowerHeight, size.z}, {0, lowerCentre, 0}), finishes.paint);
-    Engine::GameObject* cabin = Child(model, "cabin");
-    const Vector3 cabinSize{size.x * 0.84f, cabinHeight * 0.85f, size.z * 0.48f};
-    const Vector3 cabinCentre{0, kGroundClearance + lowerHeight + cabinSize.y * 0.5f, -size.z * 0.08f};
-    AddMesh(cabin, CarMeshes::Box("cabin", cabinSize, cabinCentre), finishes.glass);
-    Engine::GameObject* roof = Child(model, "roof");
-    const Vector3 roofSize{cabinSize.x, cabinHeight * 0.15f, cabinSize.z};
-    auto* roofRenderer = AddMesh(
-        roof, CarMeshes::Box("roof", roofSize, {0, kGroundClearance + lowerHeight + cabinSize.y + roofSize.y * 0.5f, cabinCentre.z}),
-        finishes.paint);
-    car.baseMaterialCorelations = {{bodyRenderer, 0}, {roofRenderer, 0}};
-    car.bodyMesh = body;
-
-    const float lampY = lowerCentre + lowerHeight * 0.2f;
-    const float cornerX = size.x * 0.5f - 0.1f;
-    const Vector3 lampSize{0.16f, 0.08f, 0.04f};
-    for (float z : {size.z * 0.5f, -size.z * 0.5f}) {
-        Engine::GameObject* left = Child(model, "left_turn_signal", {-cornerX, lampY, z});
-        AddMesh(left, CarMeshes::Box("turn signal", lampSize), finishes.amber);
-        car.leftTurnSignals.push_back(left);
-        Engine::GameObject* right = Child(model, "right_turn_signal", {cornerX, lampY, z});
-        AddMesh(right, CarMeshes::Box("turn signal", lampSize), finishes.amber);
-        car.rightTurnSignals.push_back(right);
-    }
-    Engine::GameObject* brakes = Child(model, "brake_lights", {0, lampY, -size.z * 0.5f - 0.01f});
-    for (float x : {-cornerX + 0.2f, cornerX - 0.2f})
-        AddMesh(Child(brakes, "brake_light", {x, 0, 0}), CarMeshes::Box("brake light", {0.3f, 0.1f, 0.03f}), finishes.brake);
-    car.brakesLights = brakes;
+// A shape with only its size given: belt heights follow the roof, so it still looks like a car.
+CarBody::Shape PlainShape(float length, float width, float height, const CarStats& stats) {
+    CarBody::Shape shape;
+    const float scale = height / shape.height;
+    shape.length = length;
+    shape.width = width;
+    shape.height = height;
+    shape.nose *= scale;
+    shape.bonnet *= scale;
+    shape.deck *= scale;
+    shape.tail *= scale;
+    shape.clearance = kGroundClearance;
+    shape.frontAxle = stats.distanceToFrontWheels;
+    shape.rearAxle = -stats.distanceToBackWheels;
+    return shape;
 }
 
-void BuildWheels(Engine::GameObject* root, CarController& car, const CarStats& stats, const Finishes& finishes) {
+CarBody::Shape ReadShape(const Json& body, const CarStats& stats, const std::string& where) {
+    CarBody::Shape shape = PlainShape(body.value("length", 4.2f), body.value("width", stats.bodyWidth), body.value("height", 1.4f), stats);
+    shape.nose = body.value("nose", shape.nose);
+    shape.bonnet = body.value("bonnet", shape.bonnet);
+    shape.deck = body.value("deck", shape.deck);
+    shape.tail = body.value("tail", shape.tail);
+    shape.rearWindow = body.value("rearWindow", shape.rearWindow);
+    shape.roofRear = body.value("roofRear", shape.roofRear);
+    shape.roofFront = body.value("roofFront", shape.roofFront);
+    shape.windscreen = body.value("windscreen", shape.windscreen);
+    shape.cabinWidth = body.value("cabinWidth", shape.cabinWidth);
+    shape.tumblehome = body.value("tumblehome", shape.tumblehome);
+    shape.squareness = body.value("squareness", shape.squareness);
+    shape.taper = body.value("taper", shape.taper);
+    shape.hips = body.value("hips", shape.hips);
+    shape.wheelRadius = body.value("wheelRadius", shape.wheelRadius);
+    for (const auto& extra : body.value("extras", Json::array()))
+        if (extra.is_string()) shape.extras.push_back(extra.get<std::string>());
+    if (const std::string fault = CarBody::Check(shape); !fault.empty()) {
+        Engine::Log::Error(where + ": \"body\": " + fault + "; the car gets a plain body");
+        return PlainShape(std::max(shape.length, 2.5f), std::max(shape.width, 1.2f), std::max(shape.height, 0.9f), stats);
+    }
+    return shape;
+}
+
+const MaterialPtr& FinishMaterial(CarBody::Finish finish, const Finishes& f) {
+    switch (finish) {
+        case CarBody::Finish::Paint: return f.paint;
+        case CarBody::Finish::Glass: return f.glass;
+        case CarBody::Finish::Trim: return f.trim;
+        case CarBody::Finish::Chrome: return f.chrome;
+        case CarBody::Finish::Plate: return f.plate;
+        case CarBody::Finish::HeadLamp: return f.head;
+        case CarBody::Finish::TailLamp: return f.tail;
+        case CarBody::Finish::BrakeLamp: return f.brake;
+        case CarBody::Finish::Signal: return f.amber;
+    }
+    return f.trim;
+}
+
+// Everything the tilt should move sits under "Model"; every painted part shows the paint.
+void BuildBody(Engine::GameObject* root, CarController& car, const CarBody::Shape& shape, const Finishes& finishes) {
+    Engine::GameObject* model = Child(root, "Model");
+    Engine::GameObject* brakes = Child(model, "brake_lights");
+    car.brakesLights = brakes;
+    car.baseMaterialCorelations.clear();
+    std::vector<Vector3> headLamps, tailLamps;
+    for (CarBody::Part& part : CarBody::Build(shape)) {
+        Engine::GameObject* parent = part.role == CarBody::Role::BrakeLight ? brakes : model;
+        Engine::GameObject* piece = Child(parent, part.name, part.position);
+        auto* renderer = AddMesh(piece, std::move(part.mesh), FinishMaterial(part.finish, finishes));
+        if (part.finish == CarBody::Finish::Paint) car.baseMaterialCorelations.push_back({renderer, 0});
+        if (part.role == CarBody::Role::Body) car.bodyMesh = piece;
+        if (part.role == CarBody::Role::LeftSignal) car.leftTurnSignals.push_back(piece);
+        if (part.role == CarBody::Role::RightSignal) car.rightTurnSignals.push_back(piece);
+        if (part.name == "head_lamp") headLamps.push_back(part.position);
+        if (part.name == "tail_lamp") tailLamps.push_back(part.position);
+    }
+    LampGlow::Add(model, headLamps, tailLamps);
+}
+
+void BuildWheels(Engine::GameObject* root, CarController& car, const CarStats& stats, const CarBody::Shape& shape,
+                 const Finishes& finishes) {
     static const char* kWheelNames[] = {"Whl FL", "Whl FR", "Whl RL", "Whl RR"};
     static const char* kCaliperNames[] = {"Caliper FL", "Caliper FR", "Caliper RL", "Caliper RR"};
-    const float x = stats.bodyWidth * 0.5f - 0.14f;
-    const Vector3 spots[] = {{-x, kBuiltInWheelRadius, stats.distanceToFrontWheels},
-                             {x, kBuiltInWheelRadius, stats.distanceToFrontWheels},
-                             {-x, kBuiltInWheelRadius, -stats.distanceToBackWheels},
-                             {x, kBuiltInWheelRadius, -stats.distanceToBackWheels}};
+    WheelMeshes::WheelLook look;
+    look.radius = shape.wheelRadius;
+    look.spokes = 0;
+    // The tyres stand a little proud of the body's widest line: a wide track that shows from behind.
+    const float x = stats.bodyWidth * 0.5f - look.width * 0.5f + 0.03f;
+    const Vector3 spots[] = {{-x, look.radius, stats.distanceToFrontWheels},
+                             {x, look.radius, stats.distanceToFrontWheels},
+                             {-x, look.radius, -stats.distanceToBackWheels},
+                             {x, look.radius, -stats.distanceToBackWheels}};
     Engine::GameObject* low = Child(root, "LQ_Wheels");
     Engine::GameObject* high = Child(root, "HQ Wheels");
     car.lqWheelsParent = low->transform();
     car.hqWheelsParent = high->transform();
     car.hqWheelsMesh = high;
     for (int i = 0; i < 4; ++i) {
+        // Right-hand wheels turn half round, as the wheel sets are placed, so the rim faces out.
+        const Vector3 turn{0, i % 2 == 1 ? 180.0f : 0.0f, 0};
         Engine::GameObject* wheel = Child(low, kWheelNames[i], spots[i]);
-        AddMesh(wheel, CarMeshes::Wheel("wheel", kBuiltInWheelRadius, 0.22f, 8), finishes.tyre);
+        wheel->transform()->SetLocalEulerAngles(turn);
+        WheelMeshes::AddWheelParts(wheel, look, finishes.tyre, finishes.caliper, 14);
+        auto* skid = wheel->AddComponent<Engine::AudioSource>();
+        skid->clip = SkidClip();
+        skid->loop = true;
+        // Rubber takes a moment to sing: a dab of the brake chirps, a held brake squeals.
+        skid->fadeInTime = 0.3f;
         car.wheels.push_back(wheel->AddComponent<WheelController>());
         Engine::GameObject* detailed = Child(high, kCaliperNames[i], spots[i]);
-        AddMesh(detailed, CarMeshes::Wheel("wheel", kBuiltInWheelRadius, 0.22f, 16), finishes.caliper);
+        detailed->transform()->SetLocalEulerAngles(turn);
+        WheelMeshes::AddWheelParts(detailed, look, finishes.tyre, finishes.caliper, 28);
         car.hqWheels.push_back(detailed);
     }
     Child(root, "Smoke", {0, 0.1f, -stats.distanceToBackWheels})->AddComponent<TyreSmoke>();
@@ -234,7 +294,12 @@ Engine::GameObject* BuildCar(const Json& data, const Finishes& finishes) {
     auto* upgrades = root->AddComponent<CarUpgradeStats>();
     upgrades->carStats = stats;
     ReadUpgrades(data, *upgrades);
-    root->AddComponent<CarAudio>();
+    auto* audio = root->AddComponent<CarAudio>();
+    const EngineClips& engine = EngineSoundClips(ParseEngineCharacter(data.value("engineSound", "")));
+    audio->lowAccelClip = engine.lowAccel;
+    audio->lowDecelClip = engine.lowDecel;
+    audio->highAccelClip = engine.highAccel;
+    audio->highDecelClip = engine.highDecel;
     auto* car = root->AddComponent<CarController>();
     car->useForAI = data.value("useForAI", false);
     car->BodyAIExtraWidth = data.value("bodyAIExtraWidth", 0.0f);
@@ -246,14 +311,27 @@ Engine::GameObject* BuildCar(const Json& data, const Finishes& finishes) {
     else
         Engine::Log::Error(where + ": \"cameraOffset\" needs three numbers");
 
-    const Json body = data.value("body", Json::object());
-    const Vector3 size{body.value("width", stats->bodyWidth), body.value("height", 1.4f), body.value("length", 4.2f)};
+    const CarBody::Shape shape = ReadShape(data.value("body", Json::object()), *stats, where);
     auto* collider = root->AddComponent<Engine::BoxCollider>();
-    collider->SetSize({size.x, size.y - kGroundClearance, size.z});
-    collider->SetCenter({0, kGroundClearance + (size.y - kGroundClearance) * 0.5f, 0});
-    BuildBody(root, *car, size, finishes);
-    BuildWheels(root, *car, *stats, finishes);
+    collider->SetSize({shape.width, shape.height - kGroundClearance, shape.length});
+    collider->SetCenter({0, kGroundClearance + (shape.height - kGroundClearance) * 0.5f, 0});
+    BuildBody(root, *car, shape, finishes);
+    BuildWheels(root, *car, *stats, shape, finishes);
+    // The blob fades from its middle, so it spreads past the body to leave a dark rim round the wheels.
+    root->AddComponent<Engine::BlobShadow>()->size = {shape.width * 1.35f, shape.length * 1.2f};
     return root;
+}
+
+// A dark rubber mark laid flat on the road behind a skidding tyre; the wheel removes it 10 s after the skid.
+void BuildSkidTrail() {
+    Engine::GameObject* trail = Engine::GameObject::CreateTemplate("SkidTrail");
+    auto* marks = trail->AddComponent<Engine::TrailRenderer>();
+    marks->time = 0.0f;
+    marks->startWidth = marks->endWidth = 0.22f;
+    marks->startColor = marks->endColor = {0.04f, 0.04f, 0.045f, 0.75f};
+    marks->minVertexDistance = 0.25f;
+    marks->alignment = Engine::TrailAlignment::Ground;
+    Engine::Resources::RegisterTemplate("SkidTrail", trail);
 }
 
 }  // namespace
@@ -262,12 +340,18 @@ void BuildCarContent() {
     BuildTuningContent();
     Finishes finishes;
     finishes.paint = BuildMaterials();
-    finishes.glass = MakeMaterial("Tinted Glass", {0.08f, 0.1f, 0.13f, 1}, 0.95f, 0.2f);
-    finishes.tyre = MakeMaterial("Tyre", {0.1f, 0.1f, 0.1f, 1}, 0.1f, 0);
+    finishes.glass = MakeMaterial("Tinted Glass", {0.05f, 0.07f, 0.1f, 1}, 0.95f, 0.3f);
+    finishes.trim = MakeMaterial("Black Trim", {0.07f, 0.07f, 0.08f, 1}, 0.25f, 0.1f);
+    finishes.chrome = MakeMaterial("Bright Trim", {0.82f, 0.84f, 0.87f, 1}, 0.9f, 0.9f);
+    finishes.plate = MakeMaterial("Number Plate", {0.93f, 0.92f, 0.86f, 1}, 0.4f, 0);
+    finishes.head = TemplateParts::MakeGlowing("Head Lamp", {1.0f, 0.97f, 0.88f, 1}, 0.9f, 0.6f);
+    finishes.tail = TemplateParts::MakeGlowing("Tail Lamp", {0.62f, 0.03f, 0.03f, 1}, 0.8f, 0.9f);
+    finishes.tyre = MakeMaterial("Tyre", {0.07f, 0.07f, 0.075f, 1}, 0.1f, 0);
     finishes.caliper = MakeMaterial("Alloy", {0.75f, 0.76f, 0.78f, 1}, 0.7f, 0.8f);
     finishes.amber = MakeMaterial("Turn Signal", {1.0f, 0.6f, 0.1f, 1}, 0.6f, 0);
-    finishes.brake = MakeMaterial("Brake Light", {0.85f, 0.05f, 0.05f, 1}, 0.6f, 0);
+    finishes.brake = TemplateParts::MakeGlowing("Brake Light", {1.0f, 0.08f, 0.06f, 1}, 0.6f, 1.0f);
 
+    BuildSkidTrail();
     Json data;
     if (!LoadAssetJson("cars.json", data)) return;
     for (const auto& item : data.value("cars", Json::array()))
@@ -277,6 +361,11 @@ void BuildCarContent() {
 Engine::GameObject* CreateMonoStaticData() {
     Engine::GameObject* object = Engine::GameObject::Create("MonoStaticData");
     auto* holder = object->AddComponent<MonoStaticData>();
+    const EngineClips& engine = EngineSoundClips(EngineCharacter::FourCylinder);
+    holder->lowAccelClip = engine.lowAccel;
+    holder->lowDecelClip = engine.lowDecel;
+    holder->highAccelClip = engine.highAccel;
+    holder->highDecelClip = engine.highDecel;
     Json data;
     if (!LoadAssetJson("curves.json", data)) return object;
     auto read = [&](const char* key, Engine::AnimationCurve& curve) {

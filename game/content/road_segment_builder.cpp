@@ -6,10 +6,15 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/math/mathf.h"
+#include "engine/math/quaternion.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/content/road_meshes.h"
+#include "game/content/surface_textures.h"
 #include "game/flow/static_data.h"
+#include "game/shared/game_types.h"
 #include "game/world/road_segment.h"
 
 namespace Korvane {
@@ -36,6 +41,12 @@ constexpr float kPostHeight = 0.8f;
 constexpr int kTaperSlices = 10;
 constexpr float kColliderTop = 0.0f;
 constexpr float kColliderThickness = 0.5f;
+// The barrier is a chain of capsules: their round ends meet those of the next piece, so a car sliding along
+// it passes the joints without catching on an edge.
+constexpr float kBarrierRadius = 0.3f;
+constexpr float kBarrierHeight = 0.7f;
+// Pavement rails stand this far onto the kerb, where the barrier holds the car.
+constexpr float kKerbRailOffset = 0.3f;
 
 std::shared_ptr<Engine::Material> MakeMaterial(const std::string& name, Engine::Color color, float smoothness,
                                                bool glowing = false) {
@@ -195,6 +206,31 @@ Engine::GameObject* BuildGuardRail(Engine::GameObject* root, const std::string& 
     return rail;
 }
 
+// The barrier along one outer edge: its inner face runs along `face`, `outward` (+1 right, -1 left) away from
+// the road, one capsule per slice of the piece.
+Engine::GameObject* BuildBarrier(Engine::GameObject* root, const std::string& name, const Edge& face, float outward,
+                                 const Layout& l) {
+    Engine::GameObject* barrier = Engine::GameObject::CreateTemplate(name);
+    barrier->SetParent(root, false);
+    const float sliceLength = l.length / static_cast<float>(l.slices);
+    for (int i = 0; i < l.slices; ++i) {
+        const float z0 = sliceLength * static_cast<float>(i), z1 = z0 + sliceLength;
+        const float x0 = face(z0) + outward * kBarrierRadius, x1 = face(z1) + outward * kBarrierRadius;
+        Engine::GameObject* part = Engine::GameObject::CreateTemplate(name + " " + std::to_string(i));
+        part->SetParent(barrier, false);
+        part->SetLayer(kRoadBarrierLayer);
+        part->transform()->SetLocalPosition({(x0 + x1) * 0.5f, kBarrierHeight, (z0 + z1) * 0.5f});
+        part->transform()->SetLocalRotation(
+            Engine::Quaternion::Euler(0.0f, std::atan2(x1 - x0, z1 - z0) * Engine::Mathf::Rad2Deg, 0.0f));
+        auto* capsule = part->AddComponent<Engine::CapsuleCollider>();
+        capsule->SetDirection(Engine::CapsuleCollider::ZAxis);
+        capsule->SetRadius(kBarrierRadius);
+        capsule->SetHeight(std::hypot(x1 - x0, z1 - z0) + 2.0f * kBarrierRadius);
+    }
+    barrier->SetLayer(kRoadBarrierLayer);
+    return barrier;
+}
+
 }  // namespace
 
 int SameDirectionLanes(const std::string& socket) { return Digit(socket, 0); }
@@ -203,7 +239,9 @@ int OncomingLanes(const std::string& socket) { return Digit(socket, 1); }
 RoadMaterials RoadMaterials::From(const RoadStyle& style, const std::string& setName) {
     RoadMaterials m;
     m.asphalt = MakeMaterial(setName + " Asphalt", style.asphalt, 0.15f);
+    m.asphalt->mainTexture = SurfaceTextures::Asphalt();
     m.patch = MakeMaterial(setName + " Asphalt Patch", style.patch, 0.1f);
+    m.patch->mainTexture = SurfaceTextures::AsphaltPatch();
     m.marking = MakeMaterial(setName + " Lane Marking", style.marking, 0.35f, style.glowingMarkings);
     m.centreLine = MakeMaterial(setName + " Centre Line", style.centreLine, 0.35f, style.glowingMarkings);
     m.shoulder = MakeMaterial(setName + " Shoulder", style.shoulder, 0.05f);
@@ -223,16 +261,21 @@ Engine::GameObject* BuildRoadSegmentTemplate(const RoadPiece& piece, const RoadS
     if (piece.patched) {
         Engine::Mesh patch;
         const float w = StaticData::laneSize;
-        RoadMeshes::AddStrip(patch, Constant(0.35f * w), Constant(1.4f * w), kPatchHeight, 0.3f * l.length, 0.62f * l.length, 1);
+        const float x0 = 0.35f * w, x1 = 1.4f * w, z0 = 0.3f * l.length, z1 = 0.62f * l.length;
+        RoadMeshes::AddStrip(patch, Constant(x0), Constant(x1), kPatchHeight, z0, z1, 1);
+        // One repeat of the patch's texture over the patch, so its sealed seam runs round the edge.
+        for (size_t i = 0; i < patch.vertices.size(); ++i)
+            patch.uv[i] = {(patch.vertices[i].x - x0) / (x1 - x0), (patch.vertices[i].z - z0) / (z1 - z0)};
         AddPart(root, "Patch", std::move(patch), materials.patch);
     }
     AddPart(root, "Lane Markings", MarkingsMesh(l), materials.marking);
     if (std::max(l.oncoming0, l.oncoming1) > 0) AddPart(root, "Centre Line", CentreLineMesh(l, style.centre), materials.centreLine);
     AddPart(root, "Shoulders", ShouldersMesh(l, style), materials.shoulder);
 
-    // Gravel roads put the rail just beyond the shoulder; pavements carry theirs near the outer edge.
+    // Gravel roads put the rail just beyond the shoulder; pavements carry theirs at the kerb, so the car
+    // keeps off the pavement.
     const bool kerb = style.shoulderKind == RoadStyle::Shoulder::Kerb;
-    const float railOffset = kerb ? style.shoulderWidth - 0.3f : style.shoulderWidth + 0.35f;
+    const float railOffset = kerb ? kKerbRailOffset : style.shoulderWidth + 0.35f;
     const float railBase = kerb ? kKerbHeight : -kGravelDrop;
     auto* segment = root->AddComponent<RoadSegment>();
     segment->guardRails.emplace_back(
@@ -240,6 +283,10 @@ Engine::GameObject* BuildRoadSegmentTemplate(const RoadPiece& piece, const RoadS
     segment->guardRails.emplace_back(
         BuildGuardRail(root, "Guard Rail Left", Shifted(l.left, -railOffset), -1.0f, railBase, l, materials));
     for (auto& rail : segment->guardRails) rail->SetActive(false);
+    // The barriers stand where the rails do, also on the stretches where the rails are hidden.
+    const float faceOffset = railOffset - kRailThickness * 0.5f;
+    BuildBarrier(root, "Barrier Right", Shifted(l.right, faceOffset), 1.0f, l);
+    BuildBarrier(root, "Barrier Left", Shifted(l.left, -faceOffset), -1.0f, l);
 
     Engine::GameObject* connection = Engine::GameObject::CreateTemplate("Connection Point");
     connection->SetParent(root, false);

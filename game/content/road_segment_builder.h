@@ -1,5 +1,5 @@
-// Builds road segment templates: asphalt, lane markings, shoulders or kerbs, guard rails, lanes and the
-// surface collider, shaped by the piece's two sockets.
+// Builds road segment templates: asphalt, lane markings, shoulders or kerbs, guard rails, the outer barriers,
+// lanes and the surface collider, shaped by the piece's two sockets.
 #pragma once
 
 #include <memory>

@@ -9,10 +9,12 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources/resources.h"
 #include "game/content/assets_folder.h"
 #include "game/content/car_meshes.h"
+#include "game/content/lamp_glow.h"
 #include "game/content/template_parts.h"
 #include "game/content/traffic_body_shapes.h"
 #include "game/traffic/ai_cars_controller.h"
@@ -33,7 +35,7 @@ using TemplateParts::MakeMaterial;
 const char* const kCollectionFolder = "AI Cars Collection";
 
 struct Finishes {
-    MaterialPtr glass, trim, tyre, hub, head, tail, amber;
+    MaterialPtr glass, trim, tyre, hub, head, tail, amber, sign, accent, beaconBlue, beaconRed, plate;
 };
 
 MaterialPtr MakeLamp(const std::string& name, Engine::Color color) { return TemplateParts::MakeGlowing(name, color, 0.6f); }
@@ -45,7 +47,13 @@ Finishes MakeFinishes() {
             MakeMaterial("Traffic Hub", {0.62f, 0.63f, 0.65f, 1}, 0.6f, 0.7f),
             MakeLamp("Traffic Head Lamp", {1.0f, 0.95f, 0.8f, 1}),
             MakeLamp("Traffic Tail Lamp", {0.8f, 0.05f, 0.05f, 1}),
-            MakeLamp("Traffic Turn Signal", {1.0f, 0.6f, 0.1f, 1})};
+            MakeLamp("Traffic Turn Signal", {1.0f, 0.6f, 0.1f, 1}),
+            MakeMaterial("Taxi Sign", {0.93f, 0.9f, 0.78f, 1}, 0.5f),
+            MakeMaterial("Police Band", {0.14f, 0.22f, 0.4f, 1}, 0.6f),
+            // The police car does not chase: its beacons stay dark.
+            MakeMaterial("Beacon Blue", {0.1f, 0.16f, 0.4f, 1}, 0.8f),
+            MakeMaterial("Beacon Red", {0.4f, 0.08f, 0.08f, 1}, 0.8f),
+            MakeMaterial("Traffic Plate", {0.9f, 0.89f, 0.83f, 1}, 0.4f)};
 }
 
 
@@ -59,6 +67,20 @@ struct Model {
     float bodyAIExtraWidth = 0.0f;
     std::vector<Engine::Color> colors;
 };
+
+const MaterialPtr& FinishMaterial(TrafficBodies::Finish finish, const MaterialPtr& paint, const Finishes& f) {
+    switch (finish) {
+        case TrafficBodies::Finish::Paint: return paint;
+        case TrafficBodies::Finish::Glass: return f.glass;
+        case TrafficBodies::Finish::Trim: return f.trim;
+        case TrafficBodies::Finish::Sign: return f.sign;
+        case TrafficBodies::Finish::Accent: return f.accent;
+        case TrafficBodies::Finish::BeaconBlue: return f.beaconBlue;
+        case TrafficBodies::Finish::BeaconRed: return f.beaconRed;
+        case TrafficBodies::Finish::Plate: return f.plate;
+    }
+    return f.trim;
+}
 
 bool ReadModel(const Json& item, Model& model) {
     model.name = item.value("name", "");
@@ -78,6 +100,8 @@ bool ReadModel(const Json& item, Model& model) {
     model.size.wheelRadius = item.value("wheelRadius", 0.32f);
     model.distanceToFrontWheels = item.value("distanceToFrontWheels", 1.3f);
     model.distanceToBackWheels = item.value("distanceToBackWheels", 1.3f);
+    model.size.frontAxle = model.distanceToFrontWheels;
+    model.size.rearAxle = model.distanceToBackWheels;
     model.wheelWidth = item.value("wheelWidth", 0.22f);
     model.bodyAIExtraWidth = item.value("bodyAIExtraWidth", 0.0f);
     const float half = model.size.length * 0.5f;
@@ -110,6 +134,8 @@ void BuildLamps(Engine::GameObject* model, CarController& car, const Model& m, c
         AddMesh(Child(model, "head_lamp", {x, y, front}), lamps, finishes.head);
         AddMesh(Child(model, "tail_lamp", {x, y, -front}), lamps, finishes.tail);
     }
+    LampGlow::Add(model, {{-lampX, y, front + 0.05f}, {lampX, y, front + 0.05f}},
+                  {{-lampX, y, -front - 0.05f}, {lampX, y, -front - 0.05f}});
     for (float z : {front, -front}) {
         Engine::GameObject* left = Child(model, "left_turn_signal", {-signalX, y, z});
         AddMesh(left, signal, finishes.amber);
@@ -124,7 +150,8 @@ void BuildWheels(Engine::GameObject* root, CarController& car, const Model& m, c
     static const char* kWheelNames[] = {"Whl FL", "Whl FR", "Whl RL", "Whl RR"};
     static const char* kCaliperNames[] = {"Caliper FL", "Caliper FR", "Caliper RL", "Caliper RR"};
     const float r = m.size.wheelRadius;
-    const float x = m.size.width * 0.5f - m.wheelWidth * 0.5f + 0.02f;
+    // The tyres stand a little proud of the body, so they show from behind.
+    const float x = m.size.width * 0.5f - m.wheelWidth * 0.5f + 0.05f;
     const Vector3 spots[] = {{-x, r, m.distanceToFrontWheels},
                              {x, r, m.distanceToFrontWheels},
                              {-x, r, -m.distanceToBackWheels},
@@ -172,17 +199,17 @@ Engine::GameObject* BuildModel(const Model& m, const std::string& name, Engine::
 
     Engine::GameObject* model = Child(root, "Model");
     for (const TrafficBodies::Part& part : TrafficBodies::Shape(m.kind, m.size)) {
-        const MaterialPtr& material = part.finish == TrafficBodies::Finish::Paint   ? paint
-                                      : part.finish == TrafficBodies::Finish::Glass ? finishes.glass
-                                                                                    : finishes.trim;
+        const MaterialPtr& material = FinishMaterial(part.finish, paint, finishes);
         Engine::GameObject* piece = Child(model, part.name);
-        auto* renderer = AddMesh(piece, CarMeshes::Box(part.name, part.size, part.center), material);
+        auto* renderer = AddMesh(piece, part.mesh ? part.mesh : CarMeshes::Box(part.name, part.size, part.center), material);
         if (part.finish == TrafficBodies::Finish::Paint) car->baseMaterialCorelations.push_back({renderer, 0});
         // Every shape starts with its main body.
         if (!car->bodyMesh) car->bodyMesh = piece;
     }
     BuildLamps(model, *car, m, finishes);
     BuildWheels(root, *car, m, finishes);
+    // The blob fades from its middle, so it spreads past the body to leave a dark rim round the wheels.
+    root->AddComponent<Engine::BlobShadow>()->size = {m.size.width * 1.35f, m.size.length * 1.2f};
     return root;
 }
 

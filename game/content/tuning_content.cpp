@@ -1,5 +1,6 @@
 #include "game/content/tuning_content.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -9,7 +10,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources/resources.h"
 #include "game/content/assets_folder.h"
-#include "game/content/car_meshes.h"
+#include "game/content/wheel_meshes.h"
 #include "game/vehicle/wheel_controller.h"
 
 namespace Korvane {
@@ -57,26 +58,28 @@ std::shared_ptr<Engine::Material> RimMaterial(const std::string& name, Engine::C
     return material;
 }
 
-Engine::GameObject* WheelModel(const std::string& name, float radius, int sides, const std::shared_ptr<Engine::Material>& rim,
+Engine::GameObject* WheelModel(const std::string& name, const WheelMeshes::WheelLook& look, int sides,
+                               const std::shared_ptr<Engine::Material>& tyre, const std::shared_ptr<Engine::Material>& rim,
                                bool withController) {
     Engine::GameObject* model = Engine::GameObject::CreateTemplate(name);
-    model->AddComponent<Engine::MeshFilter>()->mesh = CarMeshes::Wheel(name, radius, radius * 0.7f, sides);
-    model->AddComponent<Engine::MeshRenderer>()->materials = {rim};
+    WheelMeshes::AddWheelParts(model, look, tyre, rim, sides);
     if (withController) model->AddComponent<WheelController>();
     return model;
 }
 
-void BuildWheelSet(const nlohmann::json& item) {
+void BuildWheelSet(const nlohmann::json& item, const std::shared_ptr<Engine::Material>& tyre) {
     auto tuning = std::make_shared<WheelScriptableTuning>();
     if (!ReadCommon(item, *tuning)) return;
     const std::string idName(TuningIdName(tuning->id));
-    const float radius = item.value("radius", 0.34f);
-    const int spokes = item.value("spokes", 0);
+    WheelMeshes::WheelLook look;
+    look.radius = item.value("radius", 0.34f);
+    look.width = item.value("width", 0.24f);
+    look.spokes = std::clamp(item.value("spokes", 0), 0, 24);
+    look.rimShare = std::clamp(item.value("rimShare", 0.66f), 0.4f, 0.85f);
+    look.dish = std::clamp(item.value("dish", 0.02f), 0.0f, look.width * 0.5f);
     auto rim = RimMaterial(idName + " Rim", ColorOf(item, "rim", Engine::Color::gray()));
-    // More spokes read as a finer rim; the high-detail model doubles the faces.
-    const int sides = 8 + 2 * (spokes / 2);
-    Engine::GameObject* lq = WheelModel(idName + " LQ", radius, sides, rim, true);
-    Engine::GameObject* hq = WheelModel(idName + " HQ", radius, sides * 2, rim, false);
+    Engine::GameObject* lq = WheelModel(idName + " LQ", look, 14, tyre, rim, true);
+    Engine::GameObject* hq = WheelModel(idName + " HQ", look, 28, tyre, rim, false);
     Engine::Resources::RegisterTemplate("Wheel Models/" + idName + " LQ", lq);
     Engine::Resources::RegisterTemplate("Wheel Models/" + idName + " HQ", hq);
     tuning->lqTemplate = lq;
@@ -123,10 +126,16 @@ void BuildTuningContent() {
         tuning->material = std::make_shared<Engine::Material>();
         tuning->material->name = material.value("name", tuning->_name);
         tuning->material->color = ColorOf(material, "color", Engine::Color::white());
-        tuning->material->smoothness = 0.7f;
+        // Each livery has its own finish, so it reads apart from the plain paints even untextured.
+        tuning->material->smoothness = std::clamp(material.value("smoothness", 0.7f), 0.0f, 1.0f);
+        tuning->material->metallic = std::clamp(material.value("metallic", 0.0f), 0.0f, 1.0f);
         Engine::Resources::RegisterAsset<ITuning>(TuningPath(tuning->id), tuning);
     }
-    for (const auto& item : data.value("wheels", nlohmann::json::array())) BuildWheelSet(item);
+    auto tyre = std::make_shared<Engine::Material>();
+    tyre->name = "Wheel Set Tyre";
+    tyre->color = {0.07f, 0.07f, 0.075f, 1};
+    tyre->smoothness = 0.1f;
+    for (const auto& item : data.value("wheels", nlohmann::json::array())) BuildWheelSet(item, tyre);
 }
 
 }  // namespace Korvane

@@ -20,8 +20,10 @@
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/car_controller_extensions.h"
 #include "game/vehicle/car_stats.h"
+#include "game/vehicle/drive_curves.h"
 #include "game/vehicle/gear_changer.h"
 #include "game/world/road_generator.h"
+#include "game/world/road_segment.h"
 
 namespace Korvane {
 namespace {
@@ -40,17 +42,25 @@ Controls Find() {
 
 // Keeps the car's whole body on its own side of the centre line, give or take the lean of a close call.
 constexpr float kCentreLineMinX = 0.3f;
-// How far past the outermost lane centre the car may go: onto the shoulder, to pass the cars in the outer
-// lane on their outside.
-constexpr float kOuterMargin = 2.4f;
+// Side room kept between the body and the outer edge of the outermost lane.
+constexpr float kLaneEdgeMargin = 0.1f;
 // Lanes are taken over the stretch the car covers in this long, and never less than the minimum: a lane
 // that ends is left while there is time to steer out of it.
 constexpr float kLaneLookAheadSeconds = 6.0f;
 constexpr float kMinLaneLookAhead = 60.0f;
-constexpr float kBoundLookAheadSeconds = 1.5f;
-constexpr float kMinBoundLookAhead = 20.0f;
-// Side room kept from a car driving where its lane has ended, on top of the planner's clearance.
-constexpr float kStrayMargin = 0.1f;
+// Where a lane ends ahead, the barrier closes it like a car standing across it (barely creeping, so braking
+// for it counts): the line leaves the lane in time, or the car brakes and merges behind.
+constexpr float kSameLaneX = 0.5f;
+constexpr float kLaneEndCreep = 0.01f;
+constexpr float kLaneEndHalfWidth = 1.0f;
+constexpr float kLaneEndHalfLength = 3.0f;
+constexpr float kNoCloseCall = -1000.0f;
+// A car that has braked to a stand at a lane end cannot steer out of it without moving: with no traffic
+// just ahead it creeps on, steering for the lane that goes on, and the barrier slides it over.
+constexpr float kStandingSpeed = 1.0f;
+constexpr float kCreepClearAhead = 12.0f;
+// The frame length the car's steering smoothing is tuned for.
+constexpr float kFrameNominal = 0.016f;
 // The traffic advice brakes for what is in the car's path: with no more side room than the planner's
 // minimum, so a line set up for a close call beside a car is not taken for one in the path.
 constexpr float kAdviceClearanceShortfall = 0.02f;
@@ -92,8 +102,9 @@ GearChanger* ChangerOf(GameplayInput& input) {
 
 float Autopilot::SteeringReach(const CarController& car) {
     // The turn buttons ask for at most steeringMaxRotateButtons; the car turns that into a heading through
-    // its handling (full effect from 10 m/s on).
-    return StaticData::steeringMaxRotateButtons * car.Handling() * 0.5f;
+    // the steering curve at its speed and its handling.
+    const float curve = DriveCurves::SteerDistribution(Engine::Mathf::Clamp01(car.CurrentSpeed() / 3.6f / 10.0f));
+    return curve * StaticData::steeringMaxRotateButtons * car.Handling() * 0.5f;
 }
 
 void Autopilot::FixedUpdate() {
@@ -201,10 +212,40 @@ void Autopilot::ObserveTraffic(const std::vector<Engine::Ref<AICar>>& live, cons
     }
 }
 
+void Autopilot::AddLaneEnds(const PlannerPlayer& player) {
+    const RoadGenerator* generator = RoadGenerator::Instance();
+    if (!generator) return;
+    const auto& segments = generator->Segments();
+    const float w = StaticData::laneSize;
+    const std::vector<float> here =
+        TrafficAwareness::LanesAhead(segments, player.z - player.halfLength, player.z + player.halfLength, w);
+    for (float x : here) {
+        for (const auto& ref : segments) {
+            const RoadSegment* segment = ref.Get();
+            if (!segment) continue;
+            const Engine::Vector3 origin = segment->transform()->position();
+            if (origin.z + segment->SegmentLength() < player.z || origin.z > player.z + lookAhead) continue;
+            const bool carries = std::any_of(segment->Lanes.begin(), segment->Lanes.end(), [&](const RoadLane& lane) {
+                return !lane.IsOpposite() && std::fabs(origin.x + lane.Offset().x * w - x) < kSameLaneX;
+            });
+            if (carries) continue;
+            PlannerCar end;
+            end.x = x;
+            end.z = origin.z + kLaneEndHalfLength;
+            end.velocityZ = kLaneEndCreep;
+            end.halfWidth = kLaneEndHalfWidth;
+            end.halfLength = kLaneEndHalfLength;
+            end.closeCallDistance = kNoCloseCall;
+            cars.push_back(end);
+            break;
+        }
+    }
+}
+
 PlannerRoad Autopilot::ChooseWay(const CarController& car, const PlannerPlayer& player,
                                  const std::vector<Engine::Ref<AICar>>& live, bool& adviceBrake) {
-    // Lanes over the stretch ahead settle the line; the lanes about to be driven on bound it, so a car in a
-    // lane that ends further on can still be passed on its outside.
+    // Lanes over the stretch ahead settle the line; the lanes beside the car bound it, so a lane that ends
+    // further on is still used while it lasts (its end stands in the way like a car, see AddLaneEnds).
     std::vector<float> lanesAhead;
     std::vector<float> lanesHere;
     if (const RoadGenerator* generator = RoadGenerator::Instance()) {
@@ -214,42 +255,34 @@ PlannerRoad Autopilot::ChooseWay(const CarController& car, const PlannerPlayer& 
                                                 StaticData::laneSize);
         };
         lanesAhead = lanes(kLaneLookAheadSeconds, kMinLaneLookAhead);
-        lanesHere = lanes(kBoundLookAheadSeconds, kMinBoundLookAhead);
+        lanesHere = TrafficAwareness::LanesAhead(generator->Segments(), player.z - player.halfLength,
+                                                 player.z + player.halfLength, StaticData::laneSize);
     }
     if (lanesAhead.empty()) lanesAhead = {0.5f * StaticData::laneSize, 1.5f * StaticData::laneSize};
     if (lanesHere.empty()) lanesHere = lanesAhead;
 
-    // The shoulder beyond the outermost lane is one more way through: the advice weighs it like a lane, one
-    // lane width out where no traffic drives; the planner runs it on the shoulder itself.
-    const float outerLane = lanesAhead.back();
-    std::vector<float> ways = lanesAhead;
-    ways.push_back(outerLane + StaticData::laneSize);
-    // Once there is traffic it sets out for the shoulder: a way no car blocks, beside the outer lane's cars.
-    if (!aimedLaneX && !cars.empty()) aimedLaneX = ways.back();
-
     TrafficAwareness::Settings settings;
     settings.laneSize = StaticData::laneSize;
     settings.sideClearance = planner.minimumClearance - kAdviceClearanceShortfall;
+    // A move across one lane takes as long as this car's steering needs at its speed.
+    if (player.lateralSpeed > 0.0f) settings.laneChangeSeconds = planner.steerLag + StaticData::laneSize / player.lateralSpeed;
     // Ways are judged at the speed the car wants to go, so a slower car ahead is a reason to move over even
     // once the car has slowed to its pace; the brake at the speed it goes.
     const TrafficAwareness::Player observed = TrafficAwareness::Observe(car);
     TrafficAwareness::Player cruising = observed;
     cruising.speed = std::max(observed.speed, player.cruiseSpeed);
     const std::vector<TrafficAwareness::Vehicle> vehicles = TrafficAwareness::Observe(live);
-    const TrafficAwareness::Advice advice = TrafficAwareness::Decide(cruising, vehicles, ways, aimedLaneX, settings);
-    adviceBrake = TrafficAwareness::Decide(observed, vehicles, ways, aimedLaneX, settings).brake;
+    const TrafficAwareness::Advice advice = TrafficAwareness::Decide(cruising, vehicles, lanesAhead, aimedLaneX, settings);
+    adviceBrake = TrafficAwareness::Decide(observed, vehicles, lanesAhead, aimedLaneX, settings).brake;
     aimedLaneX = advice.laneX;
 
+    // The whole body stays on the lanes: the edges hold the car, and the shoulder is no way through.
+    const float inLane = std::max(0.0f, 0.5f * StaticData::laneSize - player.halfWidth - kLaneEdgeMargin);
     PlannerRoad road;
-    road.laneCentres = ways;
-    road.laneCentres.back() = outerLane + kOuterMargin;
+    road.laneCentres = lanesAhead;
     road.preferredLane = advice.lane;
     road.minX = kCentreLineMinX;
-    road.maxX = std::max(outerLane, lanesHere.back()) + kOuterMargin;
-    // A car left driving where its lane has ended may be passed on its outside as well.
-    for (const PlannerCar& other : cars)
-        if (other.velocityZ > 0.0f && other.x > road.maxX - kOuterMargin)
-            road.maxX = std::max(road.maxX, other.x + other.halfWidth + player.halfWidth + planner.sideClearance + kStrayMargin);
+    road.maxX = lanesHere.back() + inLane;
     return road;
 }
 
@@ -260,6 +293,7 @@ void Autopilot::PlanLine(CarController& car) {
 
     const PlannerPlayer player = ObservePlayer(car);
     ObserveTraffic(live, car);
+    AddLaneEnds(player);
     // The way and the brake come from the traffic advice; the line along it is the planner's.
     bool adviceBrake = false;
     const PlannerRoad road = ChooseWay(car, player, live, adviceBrake);
@@ -267,6 +301,19 @@ void Autopilot::PlanLine(CarController& car) {
     targetX = lastPlan.targetX;
     // The advice brakes for whatever is in the car's path now; a line that steers clear of it needs no brake.
     braking = lastPlan.brake || (adviceBrake && lastPlan.conflictIn >= 0.0f);
+    if (braking && player.speed < kStandingSpeed && OnlyALaneEndAhead(player)) braking = false;
+}
+
+bool Autopilot::OnlyALaneEndAhead(const PlannerPlayer& player) const {
+    bool laneEnd = false;
+    for (const PlannerCar& c : cars) {
+        const bool ahead = c.z - c.halfLength - (player.z + player.halfLength) < kCreepClearAhead && c.z > player.z - player.halfLength;
+        const bool beside = std::fabs(c.x - player.x) < c.halfWidth + player.halfWidth + StaticData::laneSize * 0.5f;
+        if (!ahead || !beside) continue;
+        if (c.closeCallDistance != kNoCloseCall) return false;
+        laneEnd = true;
+    }
+    return laneEnd;
 }
 
 void Autopilot::Shift(CarController& car, GameplayInput& input) {
@@ -289,14 +336,45 @@ void Autopilot::Steer(CarController& car, GameplayInput& input) {
     const float reach = SteeringReach(car) * steeringReserve;
     const float error = targetX - car.transform()->position().x;
     const float wanted = Engine::Mathf::Clamp(lineGain * error, -reach, reach);
-    const float heading = car.CurrentYAngle();
-    int direction = heading < wanted - headingDeadband ? 1 : (heading > wanted + headingDeadband ? -1 : 0);
-    // Far off the line the turn button stays held: letting go in between would cost a third of the reach.
-    if (std::fabs(wanted) >= reach) direction = wanted > 0.0f ? 1 : -1;
     if (UserData::Steering() == SteeringType::Tilt)
-        input.SetTiltAngle(static_cast<float>(direction) * tiltLean);
+        input.SetTiltAngle(TiltFor(car, wanted));
     else
-        input.HoldSteer(direction);
+        input.HoldSteer(ButtonFor(car, input, wanted));
+}
+
+float Autopilot::TiltFor(const CarController& car, float heading) {
+    // The tilt steers in proportion, so the lean is the one whose heading is the one wanted.
+    const float perUnit = SteeringReach(car) / StaticData::steeringMaxRotateButtons;
+    const float step = Engine::Time::fixedDeltaTime();
+    if (perUnit <= 0.0f || step <= 0.0f || heading == 0.0f) return 0.0f;
+    const float value = std::fabs(heading) / (perUnit * step);
+    const float lean = std::pow(value, 1.0f / StaticData::steeringLinearity);
+    const float degrees = StaticData::steeringDeadzone + std::min(lean, StaticData::steeringMaxTilt);
+    return heading > 0.0f ? degrees : -degrees;
+}
+
+int Autopilot::ButtonFor(const CarController& car, const GameplayInput& input, float heading) {
+    // A held button pulls the heading a sixth of the way to full lock each frame; the press that brings the
+    // next frame's heading nearest the one wanted is taken, so the heading follows it instead of swinging
+    // from lock to lock.
+    const float dt = Engine::Time::deltaTime();
+    const float perUnit = SteeringReach(car) / StaticData::steeringMaxRotateButtons;
+    if (perUnit <= 0.0f || dt <= 0.0f) return 0;
+    const float current = car.CurrentYAngle();
+    const float pull = 1.0f / ((StaticData::steeringAdjustmentSpeed / kFrameNominal) * dt);
+    const float limit = StaticData::steeringMaxRotateButtons;
+    int best = 0;
+    float bestMiss = std::fabs(current + (0.0f - current) * pull - heading);
+    for (int direction : {-1, 1}) {
+        const float held = input.IsSteering() ? input.LeftRightInput() : 0.0f;
+        const float value = Engine::Mathf::Clamp(held + static_cast<float>(direction) * GameplayInput::ButtonSteerRate * dt, -limit, limit);
+        const float miss = std::fabs(current + (perUnit * value - current) * pull - heading);
+        if (miss < bestMiss) {
+            best = direction;
+            bestMiss = miss;
+        }
+    }
+    return best;
 }
 
 }  // namespace Korvane

@@ -1,9 +1,9 @@
 // A deterministic driver for headless runs and benchmarks. It plays the race the way a player would: goes
 // through the first-race tutorial (gas, then each panel's button), revs into the perfect-start window during
-// the countdown and drives at full throttle. The traffic advice picks the way, a lane or the shoulder beyond
-// the outermost one, and brakes; along it the line is bent for tricks: close beside the cars it passes,
-// between two when the gap allows, and out past the cars of the single-lane road. With manual gears it
-// shifts up at the end of each gear, inside the perfect window, and down when the speed falls below the gear.
+// the countdown and drives at full throttle. The traffic advice picks the lane and brakes; along it the line
+// is bent for tricks, close beside the cars it passes and between two when the gap allows, with the whole
+// body kept on the lanes. With manual gears it shifts up at the end of each gear, inside the perfect window,
+// and down when the speed falls below the gear.
 #pragma once
 
 #include <optional>
@@ -27,12 +27,9 @@ public:
     float startRevsTarget = 0.46f;
     // Side error (m) to heading (degrees); the heading asked for stays inside what the steering reaches.
     float lineGain = 2.5f;
-    float headingDeadband = 0.08f;
     // Shares of the steering's reach asked for, and counted on when planning a line.
     float steeringReserve = 0.95f;
     float planningReserve = 0.85f;
-    // With tilt steering: the lean (degrees) that steers about as hard as a held turn button.
-    float tiltLean = 37.0f;
     // Top-speed fraction below a gear's start at which it shifts down: clear of the speed it shifts up at.
     float downshiftMargin = 0.05f;
     // Real seconds spent on each tutorial panel before going on.
@@ -59,13 +56,20 @@ private:
     void PlanLine(CarController& car);
     PlannerPlayer ObservePlayer(const CarController& car) const;
     void ObserveTraffic(const std::vector<Engine::Ref<AICar>>& live, const CarController& car);
-    // The lanes and the shoulder, the way the traffic advice picks among them, and whether it would brake.
+    // The ends of the lanes the car may be in, as obstacles in `cars`.
+    // Nothing but a lane end stands just ahead of (or beside) the car.
+    bool OnlyALaneEndAhead(const PlannerPlayer& player) const;
+    void AddLaneEnds(const PlannerPlayer& player);
+    // The lanes, the one the traffic advice picks among them, and whether it would brake.
     PlannerRoad ChooseWay(const CarController& car, const PlannerPlayer& player,
                           const std::vector<Engine::Ref<AICar>>& live, bool& adviceBrake);
     void Shift(CarController& car, GameplayInput& input);
     void Steer(CarController& car, GameplayInput& input);
-    // Heading (degrees) the steering reaches at full lock for this car.
+    // Heading (degrees) the steering reaches at full lock for this car at its speed.
     static float SteeringReach(const CarController& car);
+    // The lean, or the turn button (-1, 0, 1), that steers towards `heading`.
+    static float TiltFor(const CarController& car, float heading);
+    static int ButtonFor(const CarController& car, const GameplayInput& input, float heading);
 
     bool racing = false;
     float targetX = 0.0f;

@@ -52,7 +52,7 @@ struct LinePlan {
 class DrivingLinePlanner {
 public:
     float horizon = 6.0f;    // s
-    float steerLag = 0.35f;  // s before the side movement starts
+    float steerLag = 0.1f;   // s before the side movement starts
     // Side room between bodies: a line nearer than the minimum meets the car; one nearer than the
     // clearance is allowed at a price.
     float minimumClearance = 0.2f;  // m

@@ -1,6 +1,9 @@
 #include "game/flow/persistent_services.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "game/content/music_content.h"
+#include "game/content/sound_content.h"
 #include "game/hud/notifications_controller.h"
 #include "game/services/game_services_controller.h"
 #include "game/vehicle/music_controller.h"
@@ -17,8 +20,12 @@ void CreatePersistentServices() {
         }
         return holder;
     };
-    if (!SoundEffects::Instance()) object()->AddComponent<SoundEffects>();
-    if (!MusicController::Instance()) object()->AddComponent<MusicController>();
+    if (!SoundEffects::Instance()) object()->AddComponent<SoundEffects>()->audioClips = EffectClips();
+    if (!MusicController::Instance()) {
+        auto* music = object()->AddComponent<MusicController>();
+        music->musicClips = MusicList();
+        music->loadSongs = !Engine::Application::isHeadless();
+    }
     if (!NotificationsController::Instance()) object()->AddComponent<NotificationsController>();
     if (!GameServicesController::Instance()) object()->AddComponent<GameServicesController>()->Initialize();
 }

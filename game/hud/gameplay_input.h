@@ -32,6 +32,8 @@ public:
     GameplayInput() = default;
 
     static GameplayInput* Instance() { return instance.Get(); }
+    // Button steering ramps at this many units per second.
+    static constexpr float ButtonSteerRate = 10.0f;
 
     // Raised on every press of the gas, before the car is told to accelerate.
     Engine::Event<> OnGasPressed;
@@ -57,10 +59,12 @@ public:
     void PressBrake(bool pressed);
     // Holds the left (-1) or right (+1) turn button, or releases both (0).
     void HoldSteer(int direction);
+    // A manual shift to `gear`, from the gear changers or the keys.
+    void ShiftGear(int gear);
 
     // Tilt steering reads the device's acceleration (landscape axes); desktops emulate the lean through
     // SetTiltAngle. Upright and level reads (0, -1, 0).
-    void SetDeviceAcceleration(Engine::Vector3 acceleration) { deviceAcceleration = acceleration; }
+    void SetDeviceAcceleration(Engine::Vector3 acceleration);
     void SetTiltAngle(float degrees);
     // Degrees of lean to the steering value of one second: dead zone, limit and linearity applied.
     static float TiltSteering(float degrees);

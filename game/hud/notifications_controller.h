@@ -25,6 +25,8 @@ public:
     float spacing = 20.0f;
 
     void Spawn(const std::string& message, bool invertColors = false, float time = 3.0f);
+    // What the player reads when progress could not be saved.
+    static std::string SaveFailedMessage(const std::string& reason) { return "Progress could not be saved: " + reason; }
     // Live toasts, oldest (top) first.
     const std::vector<Toast>& Notifications() const { return notifications; }
     // Anchored height of toast slot k.
@@ -37,8 +39,11 @@ public:
 
 private:
     static inline Engine::Ref<NotificationsController> instance;
+    void ShowSaveFailed(const std::string& reason);
+
     std::vector<Toast> notifications;
     int sceneChangedToken = 0;
+    int saveFailedToken = 0;
 };
 
 }  // namespace Korvane

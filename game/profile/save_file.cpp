@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/json_text.h"
 #include "game/profile/base64.h"
 
 namespace Korvane {
@@ -307,11 +308,17 @@ bool ParseSaveState(std::string_view text, SaveState& state, std::string& error)
     state = SaveState{};
     error.clear();
 
+    // A number beyond a float would stop the parser and lose every member after it; as null it costs only
+    // its own member, and the file still counts as damaged.
+    std::string readable(text);
+    const int overflowed = Engine::NullOutOverflowingNumbers<float>(readable);
+
     SalvagingBuilder builder;
-    const bool wellFormed = SaveJson::sax_parse(text, &builder);
-    if (!wellFormed) builder.Salvage(text);
+    const bool wellFormed = SaveJson::sax_parse(readable, &builder);
+    if (!wellFormed) builder.Salvage(readable);
 
     std::vector<std::string> problems;
+    if (overflowed > 0) problems.push_back(std::to_string(overflowed) + " number(s) too large to read");
     if (!wellFormed) problems.push_back(builder.syntaxError);
     if (builder.haveRoot && builder.root.is_object()) {
         RecordReader reader;

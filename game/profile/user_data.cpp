@@ -1,7 +1,6 @@
 #include "game/profile/user_data.h"
 
-#include <filesystem>
-#include <system_error>
+#include <limits>
 #include <utility>
 
 #include "engine/camera/camera.h"
@@ -34,12 +33,6 @@ std::shared_ptr<std::vector<int>> RoadsFromRecord(const std::shared_ptr<std::vec
     return roads;
 }
 
-void StoreSetting(const char* key, const std::string& text) {
-    auto& store = Engine::Settings();
-    store.SetString(key, text);
-    store.Save();
-}
-
 }  // namespace
 
 std::string UserData::SaveFilePath() { return Engine::PersistentDataPath() + "/data.json"; }
@@ -62,7 +55,7 @@ void UserData::Initialize() {
     SetGfxQuality(store.GetInt(SettingsKeys::kGfxQuality, SettingsDefaults::kGfxQuality));
     SetPostProcessingOn(ReadStoredBool(SettingsKeys::kPostProcessingOn, SettingsDefaults::kPostProcessingOn));
 
-    SetSteering(static_cast<SteeringType>(saveState.steering));
+    SetSteering(SteeringFromRecord(saveState.steering));
     SetAutoChangeGears(saveState.autoGears);
 
     // The reader let only valid funds into the record.
@@ -73,26 +66,35 @@ void UserData::Initialize() {
 void UserData::ReadLocalSaveState() {
     saveState = Korvane::SaveState{};
     writeBlocked = false;
+    writeBlockedReason.clear();
     const std::string path = SaveFilePath();
-
-    std::error_code ec;
-    const bool exists = std::filesystem::exists(path, ec);
-    if (ec) {
-        writeBlocked = true;
-        Engine::Log::Error("UserData: could not look for " + path + " (" + ec.message() +
-                           "); the profile starts new and will not be saved this run");
-        return;
-    }
-    if (!exists) return;
+    Engine::RemoveStaleTemporaries(path);
 
     std::string text, error;
-    if (!Engine::ReadFile(path, text, &error)) {
-        KeepUnreadableFileAside(path, error);
-        return;
+    switch (Engine::ReadSmallFile(path, kMaxSaveFileBytes, text, &error)) {
+        case Engine::ReadOutcome::Missing: return;
+        case Engine::ReadOutcome::Refused:
+            // Not damage: the file may be whole and hold everything the player has.
+            writeBlocked = true;
+            writeBlockedReason = error + "; the file is left as it is";
+            Engine::Log::Error("UserData: " + error +
+                               "; the file is left as it is, the profile starts new and will not be saved this run");
+            return;
+        case Engine::ReadOutcome::Read: break;
     }
     Korvane::SaveState parsed;
     if (!ParseSaveState(text, parsed, error)) KeepUnreadableFileAside(path, error);
     saveState = std::move(parsed);
+}
+
+SteeringType UserData::SteeringFromRecord(int stored) {
+    if (stored == static_cast<int>(SteeringType::Buttons) || stored == static_cast<int>(SteeringType::Tilt))
+        return static_cast<SteeringType>(stored);
+    const int fallback = Korvane::SaveState{}.steering;
+    Engine::Log::Warning("UserData: steering in the save file is " + std::to_string(stored) +
+                         ", which is no steering type; using " + std::to_string(fallback));
+    saveState.steering = fallback;
+    return static_cast<SteeringType>(fallback);
 }
 
 void UserData::KeepUnreadableFileAside(const std::string& path, const std::string& reason) {
@@ -100,6 +102,7 @@ void UserData::KeepUnreadableFileAside(const std::string& path, const std::strin
     const std::string kept = Engine::KeepAside(path, &moveError);
     if (kept.empty()) {
         writeBlocked = true;
+        writeBlockedReason = path + " could not be read (" + reason + ") nor moved aside (" + moveError + ")";
         Engine::Log::Error("UserData: " + path + " could not be read (" + reason + ") nor moved aside (" + moveError +
                            "); it is left as it is and the profile will not be saved this run");
         return;
@@ -110,7 +113,8 @@ void UserData::KeepUnreadableFileAside(const std::string& path, const std::strin
 
 bool UserData::SaveState() {
     saveState.lastSaveTime = std::chrono::system_clock::now();
-    saveState.saveCount += 1;
+    // Stops at the maximum: a count that wrapped would read as fewer saves than before.
+    if (saveState.saveCount < std::numeric_limits<int>::max()) saveState.saveCount += 1;
     saveState.RoadsUnlocked = RoadsUnlocked;
     if (!SpinCarsUnlocked.empty()) saveState.SpinCarsUnlocked = std::make_shared<std::vector<int>>(SpinCarsUnlocked);
     const std::string text = SerializeSaveState(saveState);
@@ -120,19 +124,32 @@ bool UserData::SaveState() {
     store.SetInt(SettingsKeys::kNormalRecord, Records[1]);
     store.SetInt(SettingsKeys::kTimeAttackRecord, Records[2]);
 
-    if (writeBlocked) {
-        lastSaveError = "the unreadable save file could not be moved aside";
-        return false;
+    std::string error = writeBlockedReason;
+    if (!writeBlocked && Engine::WriteFileAtomic(SaveFilePath(), text, &error)) {
+        lastSaveError.clear();
+        return true;
     }
-    std::string error;
-    if (!Engine::WriteFileAtomic(SaveFilePath(), text, &error)) {
-        lastSaveError = error;
+    lastSaveError = error;
+    if (!writeBlocked)
         Engine::Log::Error("UserData: the profile could not be saved (" + error +
                            "); it stays in memory and the next save writes all of it");
-        return false;
-    }
-    lastSaveError.clear();
-    return true;
+    SaveFailed.Raise(error);
+    return false;
+}
+
+bool UserData::SaveSettings() {
+    auto& store = Engine::Settings();
+    if (store.Save()) return true;
+    SaveFailed.Raise(store.LastSaveError());
+    return false;
+}
+
+bool UserData::SaveBeforeExit(std::string& error) {
+    if (!lastSaveError.empty()) SaveState();
+    const bool settingsSaved = SaveSettings();
+    error = lastSaveError;
+    if (!settingsSaved) error += (error.empty() ? "" : "; ") + Engine::Settings().LastSaveError();
+    return error.empty();
 }
 
 bool UserData::ReadStoredBool(const char* key, const char* defaultText) {
@@ -151,7 +168,8 @@ bool UserData::MusicOn() {
 void UserData::SetMusicOn(bool value) {
     if (value == musicOn) return;
     musicOn = value;
-    StoreSetting(SettingsKeys::kMusicOn, FormatSettingsBool(value));
+    Engine::Settings().SetString(SettingsKeys::kMusicOn, FormatSettingsBool(value));
+    SaveSettings();
     if (auto* music = MusicController::Instance()) {
         if (value)
             music->StartMusic();
@@ -168,7 +186,8 @@ bool UserData::SoundsOn() {
 void UserData::SetSoundsOn(bool value) {
     if (value == soundsOn) return;
     soundsOn = value;
-    StoreSetting(SettingsKeys::kSoundsOn, FormatSettingsBool(value));
+    Engine::Settings().SetString(SettingsKeys::kSoundsOn, FormatSettingsBool(value));
+    SaveSettings();
 }
 
 int UserData::GfxQuality() {
@@ -179,9 +198,8 @@ int UserData::GfxQuality() {
 void UserData::SetGfxQuality(int value) {
     if (value == gfxQuality) return;
     gfxQuality = value;
-    auto& store = Engine::Settings();
-    store.SetInt(SettingsKeys::kGfxQuality, value);
-    store.Save();
+    Engine::Settings().SetInt(SettingsKeys::kGfxQuality, value);
+    SaveSettings();
     Engine::Application::SetQualityLevel(value, true);
 }
 
@@ -193,7 +211,8 @@ bool UserData::PostProcessingOn() {
 void UserData::SetPostProcessingOn(bool value) {
     if (value == postProcessingOn) return;
     postProcessingOn = value;
-    StoreSetting(SettingsKeys::kPostProcessingOn, FormatSettingsBool(value));
+    Engine::Settings().SetString(SettingsKeys::kPostProcessingOn, FormatSettingsBool(value));
+    SaveSettings();
     if (auto* camera = Engine::Camera::main())
         if (auto* layer = camera->GetComponent<Engine::PostProcessLayer>()) layer->SetEnabled(value);
 }
@@ -236,6 +255,13 @@ void UserData::SetFunds(int64_t value) {
     SaveState();
 }
 
+void UserData::AddFunds(int64_t amount) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(Funds(), amount, &sum))
+        sum = amount > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    SetFunds(sum);
+}
+
 std::vector<std::shared_ptr<UserCarData>>& UserData::UserCarDatas() {
     if (!initialized) Initialize();
     return saveState.carData;
@@ -258,6 +284,7 @@ void UserData::ResetForTests() {
     RoadsUnlocked = std::make_shared<std::vector<int>>(4, 0);
     SpinCarsUnlocked.clear();
     writeBlocked = false;
+    writeBlockedReason.clear();
     lastSaveError.clear();
 }
 

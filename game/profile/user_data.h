@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/event.h"
 #include "game/profile/save_state.h"
 #include "game/shared/game_types.h"
 
@@ -29,17 +30,28 @@ inline constexpr const char* kSpinCount = "SPIN_COUNT";
 inline constexpr const char* kCoinsCount = "COINS_COUNT";
 inline constexpr const char* kTimerKey = "TIMER_KEY";
 inline constexpr const char* kWatchVideoTimerKey = "WATCH_VIDEO_TIMER_KEY";
+inline constexpr const char* kGhostCarOn = "GhostCarOn";
 }  // namespace SettingsKeys
+
+// Larger than any profile the game writes by far; beyond it the file is refused, not read.
+inline constexpr size_t kMaxSaveFileBytes = 1 << 20;
 
 class UserData {
 public:
     static void Initialize();
-    // A file that cannot be read whole is kept aside (Engine::KeepAside) and the record holds what could be read.
+    // A file whose content does not parse is kept aside (Engine::KeepAside) and the record holds what could be
+    // read. A file that cannot be read at all (no permission, I/O error, not a regular file, too large) is left
+    // in place, the profile starts new and saving is blocked for the run, so the file is never replaced.
     static void ReadLocalSaveState();
-    // False when the file could not be written (the reason is logged and in LastSaveError); the profile in
-    // memory is kept either way and the next save writes all of it.
+    // False when the file could not be written (the reason is logged, in LastSaveError and raised by
+    // SaveFailed); the profile in memory is kept either way and the next save writes all of it.
     static bool SaveState();
     static const std::string& LastSaveError() { return lastSaveError; }
+    // Raised with the reason whenever the profile or the settings store could not be saved.
+    static inline Engine::Event<const std::string&> SaveFailed;
+    // At exit: saves again what an earlier save could not write, and flushes the settings store. False, with
+    // the reason, when progress is still unsaved.
+    static bool SaveBeforeExit(std::string& error);
     // PersistentDataPath() + "/data.json".
     static std::string SaveFilePath();
 
@@ -58,6 +70,9 @@ public:
     static int64_t Funds();
     // Every assignment saves, even of the value already held.
     static void SetFunds(int64_t value);
+    // Adds a payout (or a negative price) to the balance, stopping at the limits of the 64-bit balance
+    // rather than wrapping round, and saves.
+    static void AddFunds(int64_t amount);
     static int64_t LastFunds() { return lastFunds; }
     static void SetLastFunds(int64_t value) { lastFunds = value; }
 
@@ -83,12 +98,15 @@ private:
     static inline SteeringType steering = SteeringType::Buttons;
     static inline int64_t funds = 0;
     static inline int64_t lastFunds = 0;
-    // Set when an unreadable file could not be moved aside: writing would destroy it.
+    // Set when the file could not be read, or could not be moved aside: writing would destroy it.
     static inline bool writeBlocked = false;
+    static inline std::string writeBlockedReason;
     static inline std::string lastSaveError;
 
     static void KeepUnreadableFileAside(const std::string& path, const std::string& reason);
     static bool ReadStoredBool(const char* key, const char* defaultText);
+    static bool SaveSettings();
+    static SteeringType SteeringFromRecord(int stored);
 };
 
 }  // namespace Korvane

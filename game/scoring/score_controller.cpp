@@ -14,6 +14,7 @@
 #include "game/profile/user_data.h"
 #include "game/services/game_services_controller.h"
 #include "game/vehicle/car_controller.h"
+#include "game/vehicle/sound_effects.h"
 
 namespace Korvane {
 namespace {
@@ -101,11 +102,13 @@ void ScoreController::OnGameOver() {
     const GameMode mode = StaticData::CurrentGameMode();
     if (score > static_cast<double>(GameModesExtensions::GetRecord(mode)))
         GameModesExtensions::SetRecord(mode, static_cast<int>(std::trunc(score)));
-    UserData::SetFunds(UserData::Funds() + earnedFunds);
+    UserData::AddFunds(earnedFunds);
+    if (earnedFunds > 0)
+        if (auto* sounds = SoundEffects::Instance()) sounds->Play("Coins");
 }
 
 void ScoreController::DoubleFundsEarnedAndApply() {
-    UserData::SetFunds(UserData::Funds() + earnedFunds);
+    UserData::AddFunds(earnedFunds);
     earnedFunds *= 2;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/storage/settings_store.h"
 #include "game/flow/gameplay_controller.h"
 #include "game/hud/gameplay_input.h"
+#include "game/replay/replay_channel.h"
 
 namespace Korvane {
 
@@ -50,6 +51,8 @@ void TutorialController::OnGameStateChanged(GameState state) {
 }
 
 void TutorialController::Next() {
+    if (!ReplayChannel::Admits()) return;
+    ReplayChannel::Note(ReplayInput::TutorialNext);
     switch (currentStep) {
         case TutorialSteps::None:
         case TutorialSteps::Gas:

@@ -49,6 +49,11 @@ enum class TuningId : uint16_t {
 // Marks a car record whose paint or wheels were never chosen.
 inline constexpr uint16_t kTuningNeverChosen = 65000;
 
+// The road's outer barriers hold the player's car, which keeps the default layer, and nothing else: traffic
+// and the road surface pass through them.
+inline constexpr int kPlayerCarLayer = 0;
+inline constexpr int kRoadBarrierLayer = 11;
+
 std::string_view ToString(GameMode v);
 std::string_view ToString(GameState v);
 std::string_view ToString(CarState v);

@@ -1,9 +1,11 @@
 #include "game/vehicle/car_controller.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/math/mathf.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/resources/resources.h"
@@ -150,7 +152,45 @@ void CarController::SetBrakeLights(bool shown) {
 
 void CarController::OnCollisionEnter(const Engine::Collision& collision) {
     OnCollision.Raise(collision);
+    if (IsRoadBarrier(collision)) {
+        SlideAlongBarrier(collision);
+        return;
+    }
     if (!StaticData::disableDeath) StartCoroutine(CrashRoutine(collision.impulse.Magnitude()));
+}
+
+void CarController::OnCollisionStay(const Engine::Collision& collision) {
+    if (IsRoadBarrier(collision)) SlideAlongBarrier(collision);
+}
+
+bool CarController::IsRoadBarrier(const Engine::Collision& collision) {
+    return collision.gameObject && collision.gameObject->layer() == kRoadBarrierLayer;
+}
+
+void CarController::SlideAlongBarrier(const Engine::Collision& collision) {
+    // The barrier holds the car, it does not wreck it. A heading into it would scrub the speed away step
+    // after step (the velocity follows the heading), so the car is turned along the barrier and slides on;
+    // steering keeps it from turning back in until the car moves off the barrier's line (see Steer).
+    Engine::Vector3 normal;
+    for (const auto& contact : collision.contacts) normal += contact.normal;
+    normal.y = 0.0f;
+    if (normal.SqrMagnitude() <= 0.0f) return;
+    normal = normal.Normalized();
+    // Along the barrier, the way the road runs.
+    Engine::Vector3 along{normal.z, 0.0f, -normal.x};
+    if (along.z < 0.0f) along = -along;
+    barrierSide = normal.x < 0.0f ? 1 : -1;
+    barrierPoint = transform()->position();
+    barrierNormal = normal;
+    barrierHeading = std::atan2(along.x, along.z) * Engine::Mathf::Rad2Deg;
+    if (Engine::Vector3::Dot(transform()->forward(), normal) >= 0.0f) return;
+    // The car keeps the part of its speed that ran along the barrier (currentSpeed is still the speed the
+    // step began with), whatever else the contact took.
+    const float kept = currentSpeed * std::cos((currentYAngle - barrierHeading) * Engine::Mathf::Deg2Rad);
+    currentYAngle = barrierHeading;
+    steerAmount = 0.0f;
+    transform()->SetRotation(Engine::Quaternion::Euler(0.0f, barrierHeading, 0.0f));
+    if (physicsBody) physicsBody->SetVelocity(transform()->forward() * std::max(kept, 0.0f));
 }
 
 Engine::Coroutine CarController::CrashRoutine(float impulse) {
@@ -174,6 +214,7 @@ Engine::Coroutine CarController::CrashRoutine(float impulse) {
 
 void CarController::Blink() {
     steerFactor = currentYAngle = steerAmount = 0.0f;
+    barrierSide = 0;
     transform()->SetRotation(Engine::Quaternion::identity());
     if (_blinkRoutine) StopCoroutine(_blinkRoutine);
     _blinkRoutine = -1;
@@ -203,6 +244,7 @@ void CarController::ResetCar() {
     previousSpeed = currentSpeed = 0.0f;
     currentTilt = Engine::Vector3::zero();
     acceleration = steerFactor = currentYAngle = steerAmount = 0.0f;
+    barrierSide = 0;
     zeroToSixtyStart = -1.0f;
     lastZeroTo100Seconds = -1.0f;
     if (auto* hud = GameplayInterface::Instance()) hud->DestroyWorldSpaceCanvas();

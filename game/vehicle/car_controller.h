@@ -92,6 +92,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     void OnCollisionEnter(const Engine::Collision& collision) override;
+    void OnCollisionStay(const Engine::Collision& collision) override;
 
     // Parts of the car.
     // Also answer on a template, which never wakes.
@@ -206,6 +207,8 @@ private:
     void CheckRotationSkid();
     void CheckZeroTo100();
     void ReportProgress();
+    static bool IsRoadBarrier(const Engine::Collision& collision);
+    void SlideAlongBarrier(const Engine::Collision& collision);
     void JudgeStart();
     void AddPhysicsBody();
     void RemovePhysicsBody();
@@ -263,6 +266,12 @@ private:
     float steerFactor = 0.0f;
     float currentYAngle = 0.0f;
     float steerAmount = 0.0f;
+    // The side (+1 right, -1 left) of a road barrier the car slides along, 0 when none; where the car was at
+    // the last contact, the barrier's normal towards the road there and its heading (degrees, as currentYAngle).
+    int barrierSide = 0;
+    Engine::Vector3 barrierPoint;
+    Engine::Vector3 barrierNormal;
+    float barrierHeading = 0.0f;
 };
 
 }  // namespace Korvane

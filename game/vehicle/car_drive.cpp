@@ -24,6 +24,8 @@ constexpr float kStartLineAcceleration = 14.0f;
 constexpr float kRestSpeed = 0.4f;  // m/s; below it a slowing car stops instead of rolling back
 constexpr float kTopGearRevLimit = 0.83f;
 constexpr float kStartBoostSeconds = 1.0f;
+// How far (m) the car must move off the line of a barrier it slid along before it counts as having left it.
+constexpr float kBarrierLeftDistance = 0.05f;
 
 // Unclamped blend written the way the rev shaping was tuned: to × k + (1 − k) × from.
 float ULerp(float from, float to, float k) { return to * k + (1.0f - k) * from; }
@@ -184,6 +186,14 @@ void CarController::Steer(float angle) {
     steerAmount = (steerFactor - currentYAngle) / ((StaticData::steeringAdjustmentSpeed / nominal) * h);
     currentYAngle += steerAmount;
     if (!std::isfinite(currentYAngle)) currentYAngle = 0.0f;
+    // Along a barrier the heading may turn away from it, not into it.
+    if (barrierSide != 0 &&
+        Engine::Vector3::Dot(transform()->position() - barrierPoint, barrierNormal) > kBarrierLeftDistance)
+        barrierSide = 0;
+    if (barrierSide != 0 && (currentYAngle - barrierHeading) * static_cast<float>(barrierSide) > 0.0f) {
+        steerAmount -= currentYAngle - barrierHeading;
+        currentYAngle = barrierHeading;
+    }
 
     if (Engine::Transform* wheel = steeringWheel.Get(); wheel && wheel->gameObject()->activeInHierarchy())
         wheel->SetLocalRotation(Engine::Quaternion::Euler(0.0f, 0.0f, -3.0f * (steerFactor - currentYAngle)));

@@ -1,5 +1,7 @@
 #include "game/vehicle/music_controller.h"
 
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "game/profile/user_data.h"
@@ -20,27 +22,55 @@ bool ActiveSceneIs(const char* name) {
 
 MusicController::MusicController() { RegisterInvokable("PlayRandomSong", &MusicController::PlayRandomSong); }
 
-void MusicController::Awake() { instance = this; }
+void MusicController::Awake() {
+    instance = this;
+    // Follows the run's seed without drawing from the race's own sequence.
+    songChoice.SetState(Engine::Random::Global().State());
+}
 
 void MusicController::Start() {
-    volume = kGarageVolume;
+    audioSource = gameObject()->AddComponent<Engine::AudioSource>();
+    audioSource->playOnAwake = false;
+    audioSource->loop = true;
+    SetVolume(kGarageVolume);
     sceneChangedToken = Engine::SceneManager::activeSceneChanged().Subscribe([this](Engine::Scene*, Engine::Scene* next) {
         if (!next) return;
-        if (next->name() == kMenuSceneName) volume = kGarageVolume;
-        if (next->name() == kGameSceneName) volume = kRaceVolume;
+        if (next->name() == kMenuSceneName) SetVolume(kGarageVolume);
+        if (next->name() == kGameSceneName) SetVolume(kRaceVolume);
     });
     StartMusic(true, true);
 }
 
+void MusicController::Update() {
+    if (!pendingSong.valid() || pendingSong.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    std::shared_ptr<const Engine::AudioClip> clip = pendingSong.get();
+    if (!clip || pendingIndex < 0 || pendingIndex >= static_cast<int>(musicClips.size())) return;
+    loaded.resize(musicClips.size());
+    loaded[static_cast<size_t>(pendingIndex)] = clip;
+    if (audioSource && isPlaying && pendingIndex == currentClip) {
+        audioSource->clip = clip;
+        audioSource->Play();
+    }
+}
+
 void MusicController::OnDestroy() {
     if (sceneChangedToken) Engine::SceneManager::activeSceneChanged().Unsubscribe(sceneChangedToken);
+    if (pendingSong.valid()) pendingSong.wait();
+}
+
+void MusicController::SetVolume(float value) {
+    volume = value;
+    if (audioSource) audioSource->volume = value;
 }
 
 void MusicController::StartMusic(std::optional<bool> garageMusic, std::optional<bool> gameplayMusic) {
     if (!UserData::MusicOn()) return;
     bool garage = garageMusic.value_or(ActiveSceneIs(kMenuSceneName));
     bool gameplay = gameplayMusic.value_or(ActiveSceneIs(kGameSceneName));
-    if (isPlaying) currentClip = -1;
+    if (isPlaying) {
+        if (audioSource) audioSource->Stop();
+        currentClip = -1;
+    }
     isPlaying = true;
     std::vector<int> candidates;
     for (int i = 0; i < static_cast<int>(musicClips.size()); ++i) {
@@ -48,18 +78,39 @@ void MusicController::StartMusic(std::optional<bool> garageMusic, std::optional<
         if ((c.playInGarage && garage) || (c.playInGameplay && gameplay)) candidates.push_back(i);
     }
     if (candidates.empty()) return;
-    currentClip = candidates[static_cast<size_t>(Engine::Random::Global().Range(0, static_cast<int>(candidates.size())))];
+    currentClip = candidates[static_cast<size_t>(songChoice.Range(0, static_cast<int>(candidates.size())))];
+    PlaySong(musicClips[static_cast<size_t>(currentClip)]);
     Invoke("PlayRandomSong", musicClips[static_cast<size_t>(currentClip)].length);
+}
+
+void MusicController::PlaySong(const MusicClip& song) {
+    if (!loadSongs || !song.load) return;
+    loaded.resize(musicClips.size());
+    if (const auto& ready = loaded[static_cast<size_t>(currentClip)]) {
+        if (audioSource) {
+            audioSource->clip = ready;
+            audioSource->Play();
+        }
+        return;
+    }
+    // One song is made at a time; a newer choice waits for the older one, which is kept for later.
+    if (pendingSong.valid()) {
+        std::shared_ptr<const Engine::AudioClip> older = pendingSong.get();
+        if (pendingIndex >= 0 && pendingIndex < static_cast<int>(loaded.size())) loaded[static_cast<size_t>(pendingIndex)] = older;
+    }
+    pendingIndex = currentClip;
+    pendingSong = std::async(std::launch::async, song.load);
 }
 
 void MusicController::PlayRandomSong() { StartMusic(true, true); }
 
 void MusicController::StopMusic() {
+    if (isPlaying && audioSource) audioSource->Stop();
     currentClip = -1;
     isPlaying = false;
     CancelInvoke("PlayRandomSong");
 }
 
-void MusicController::VolumeUp() { volume = kRaceVolume; }
+void MusicController::VolumeUp() { SetVolume(kRaceVolume); }
 
 }  // namespace Korvane

@@ -1,5 +1,6 @@
 #include "game/vehicle/wheel_controller.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -23,6 +24,18 @@ Engine::Transform* WheelController::SkidTrailsDetachedParent() {
 
 void WheelController::Start() {
     FindSmoke();
+    m_AudioSource = GetComponent<Engine::AudioSource>();
+    if (m_AudioSource) m_AudioSource->volume = 0.7f;
+    playingAudio = false;
+}
+
+void WheelController::PlayAudio() {
+    if (m_AudioSource) m_AudioSource->Play();
+    playingAudio = true;
+}
+
+void WheelController::StopAudio() {
+    if (m_AudioSource) m_AudioSource->Stop();
     playingAudio = false;
 }
 

@@ -7,6 +7,10 @@
 #include "engine/core/object.h"
 #include "game/vehicle/tyre_smoke.h"
 
+namespace Engine {
+class AudioSource;
+}
+
 namespace Korvane {
 
 class WheelController final : public Engine::Behaviour {
@@ -21,8 +25,8 @@ public:
 
     void Start() override;
     void EmitTyreSmoke();
-    void PlayAudio() { playingAudio = true; }
-    void StopAudio() { playingAudio = false; }
+    void PlayAudio();
+    void StopAudio();
     void EndSkidTrail();
 
     // Where finished trails wait to be removed; made on first use.
@@ -37,6 +41,7 @@ private:
     bool skidding = false;
     bool playingAudio = false;
     Engine::Ref<Engine::GameObject> m_SkidTrail;
+    Engine::Ref<Engine::AudioSource> m_AudioSource;
 };
 
 }  // namespace Korvane

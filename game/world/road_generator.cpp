@@ -33,6 +33,7 @@ bool HasLaneDigits(const std::string& socket) {
 void RoadGenerator::Awake() {
     instance = this;
     RoadSegment::IgnoreSurfaceCollisions();
+    RoadSegment::KeepBarriersForThePlayer();
     roadConfig = StaticData::RoadConfig();
     LoadTemplates();
     ApplyFog();

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
+#include "game/shared/game_types.h"
 
 namespace Korvane {
 
@@ -31,6 +32,11 @@ RoadSegment* RoadSegment::CheckSegmentChange(Engine::Vector3 worldPoint) {
 
 void RoadSegment::IgnoreSurfaceCollisions() {
     for (int layer = 0; layer < 32; ++layer) Engine::Physics::IgnoreLayerCollision(kSurfaceLayer, layer);
+}
+
+void RoadSegment::KeepBarriersForThePlayer() {
+    for (int layer = 0; layer < 32; ++layer)
+        Engine::Physics::IgnoreLayerCollision(kRoadBarrierLayer, layer, layer != kPlayerCarLayer);
 }
 
 void RoadSegment::Awake() { SetGuardRailsEnabled(false); }

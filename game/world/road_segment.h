@@ -24,6 +24,8 @@ public:
     static constexpr int kSurfaceLayer = 10;
     // Keeps the surface layer out of every collision; the road generator calls it when it wakes.
     static void IgnoreSurfaceCollisions();
+    // Lets the outer barriers (kRoadBarrierLayer) collide with the player's car only; called with the above.
+    static void KeepBarriersForThePlayer();
 
     // Set in the template. Same-direction lanes come first, from the centre line outwards, then the
     // oncoming ones: a lane that ends is always the outermost of its direction.

@@ -1,4 +1,5 @@
 // Runs the real executable headless through the runner's race path and reads what it reports.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -79,15 +80,16 @@ protected:
         return rows;
     }
 
-    static float BaseTopSpeed(const std::string& carId) {
+    static float CarFigure(const std::string& carId, const char* key) {
         std::ifstream in(std::string(KORVANE_ASSETS_DIR) + "/cars.json");
         nlohmann::json cars;
         in >> cars;
         for (const auto& car : cars["cars"])
-            if (car["id"] == carId) return car["topSpeed"].get<float>();
+            if (car["id"] == carId) return car[key].get<float>();
         ADD_FAILURE() << "no car " << carId << " in cars.json";
         return 0.0f;
     }
+    static float BaseTopSpeed(const std::string& carId) { return CarFigure(carId, "topSpeed"); }
 
     // A script that holds the gas from the first frame on and never steers.
     std::string GasScript() {
@@ -121,6 +123,33 @@ double TrickPointsBesideTheDistanceScore(const std::vector<TraceRow>& rows) {
     return tricks;
 }
 
+// Free roaming, so a crash respawns the car and the race runs its whole length.
+TEST_F(RaceRunTest, OverALongRaceTheAutopilotKeepsItsWholeBodyOnTheLanes) {
+    struct Case {
+        const char* road;
+        int lanes;  // the most lanes the road carries the player's way
+    };
+    for (const Case c : {Case{"Highway", 3}, Case{"HighwayTwoLanes", 2}, Case{"SingleLaneTwoLanes", 2}, Case{"HighwayNight", 3}}) {
+        const std::string trace = folder / (std::string(c.road) + ".csv");
+        nlohmann::json r =
+            Run("--seed 5 --race FreeRoaming " + std::string(c.road) + " --autopilot --seconds 300 --trace " + trace, c.road);
+        ASSERT_TRUE(r.is_object());
+        const float halfWidth = 0.5f * CarFigure(r["car"].get<std::string>(), "bodyWidth");
+        const float outerEdge = static_cast<float>(c.lanes) * 3.6f;
+        int racing = 0, off = 0;
+        float lowest = 1e9f, highest = -1e9f;
+        for (const TraceRow& row : ReadTrace(trace)) {
+            if (row.state != "Racing") continue;
+            ++racing;
+            lowest = std::min(lowest, row.x);
+            highest = std::max(highest, row.x);
+            if (row.x <= 0.0f || row.x + halfWidth > outerEdge) ++off;
+        }
+        EXPECT_GT(racing, 50 * 250) << c.road;
+        EXPECT_EQ(off, 0) << c.road << ": x from " << lowest << " to " << highest << ", the lanes end at " << outerEdge;
+    }
+}
+
 TEST_F(RaceRunTest, AutopilotNormalDriveScoresItsDistanceWithAPerfectStart) {
     const std::string trace = folder / "trace.csv";
     nlohmann::json r = Run("--race NormalDrive Highway --autopilot --seconds 120 --trace " + trace);
@@ -134,8 +163,8 @@ TEST_F(RaceRunTest, AutopilotNormalDriveScoresItsDistanceWithAPerfectStart) {
     EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
     const float top = BaseTopSpeed(r["car"].get<std::string>());
     EXPECT_GT(r["maxSpeedKmh"].get<float>(), 0.5f * top);
-    // The hold caps m/s; the km/h figure read back from it may be a rounding above.
-    EXPECT_LE(r["maxSpeedKmh"].get<float>(), top * (1.0f + 1e-6f));
+    // Held at the top speed, the speed reads it give or take float rounding of m/s and km/h.
+    EXPECT_LE(r["maxSpeedKmh"].get<float>(), top * (1.0f + 1e-5f));
     EXPECT_TRUE(r["zeroTo100Seconds"].is_number());
 
     std::vector<TraceRow> rows = ReadTrace(trace);
@@ -239,10 +268,11 @@ TEST_F(RaceRunTest, TheStartBoostGivesTheSameSpeedAtEveryFrameRate) {
 }
 
 // With the gas held into the traffic the car is wrecked, waits, comes back blinking and drives on: the trace
-// shows each phase, and neither the wreck nor the blink gains speed from the held pedal.
+// shows each phase, and neither the wreck nor the blink gains speed from the held pedal. Time attack has the
+// traffic of a scored race and respawns after a crash.
 TEST_F(RaceRunTest, AWreckAndTheRespawnBlinkRollWithoutThrottle) {
     const std::string trace = folder / "wreck.csv";
-    nlohmann::json r = Run("--race FreeRoaming Highway --script " + GasScript() + " --seconds 120 --trace " + trace);
+    nlohmann::json r = Run("--race TimeAttack Highway --script " + GasScript() + " --seconds 120 --trace " + trace);
     ASSERT_TRUE(r.is_object());
     std::vector<TraceRow> rows = ReadTrace(trace);
     ASSERT_FALSE(rows.empty());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -46,4 +48,17 @@ TEST(RunnerE2E, OutputThatCannotBeWrittenFailsTheRun) {
         EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << ": " << r.out;
         std::filesystem::remove_all(dir);
     }
+}
+
+// A script is a small regular file: a device or a pipe is refused at once, naming the file, never read for ever.
+TEST(RunnerE2E, AScriptThatIsNotASmallRegularFileIsRefused) {
+    const std::string dir = E2E::TempDir();
+    const std::string fifo = dir + "/script.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& script : {std::string("/dev/zero"), fifo, dir}) {
+        E2E::Result r = E2E::Run("--headless --data-dir " + dir + " --seconds 1 --script " + script);
+        EXPECT_EQ(r.status, 2) << script << ": " << r.out;
+        EXPECT_NE(r.out.find("script " + script), std::string::npos) << r.out;
+    }
+    std::filesystem::remove_all(dir);
 }

@@ -215,18 +215,97 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnreadableCase{"Empty", ""}, UnreadableCase{"NotJson", "volume=3"},
                       UnreadableCase{"Truncated", R"({"a":{"type":"int","val)"},
                       UnreadableCase{"Binary", std::string("\0\x01\xff", 3)}, UnreadableCase{"Array", "[1,2]"},
-                      UnreadableCase{"BareValue", R"({"a":5})"},
-                      UnreadableCase{"MissingValue", R"({"a":{"type":"int"}})"},
-                      UnreadableCase{"UnknownType", R"({"a":{"type":"bool","value":true}})"},
-                      UnreadableCase{"TypeNotAString", R"({"a":{"type":1,"value":1}})"},
-                      UnreadableCase{"IntWithFraction", R"({"a":{"type":"int","value":1.5}})"},
-                      UnreadableCase{"IntTooLarge", R"({"a":{"type":"int","value":2147483648}})"},
-                      UnreadableCase{"FloatTooLarge", R"({"a":{"type":"float","value":1e300}})"},
-                      UnreadableCase{"FloatAsText", R"({"a":{"type":"float","value":"fast"}})"},
-                      UnreadableCase{"StringAsNumber", R"({"a":{"type":"string","value":3}})"},
-                      UnreadableCase{"OneBadAmongGood",
-                                     R"({"a":{"type":"int","value":1},"b":{"type":"int","value":"x"}})"}),
+                      UnreadableCase{"String", R"("a")"}, UnreadableCase{"TruncatedAfterAHugeNumber", R"({"a":1e400,)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct BadEntryCase {
+    const char* name;
+    const char* entry;
+};
+
+// One entry of an unexpected form costs that entry only: the rest of the player's settings stay.
+class BadSettingsEntryTest : public SettingsStoreTest, public ::testing::WithParamInterface<BadEntryCase> {};
+
+TEST_P(BadSettingsEntryTest, ReadsAsItsDefaultAndKeepsTheRest) {
+    const std::string bytes = std::string(R"({"before":{"type":"int","value":7},"a":)") + GetParam().entry +
+                              R"(,"z":{"type":"string","value":"kept"}})";
+    WriteRaw(path, bytes);
+    LogCapture log;
+    SettingsStore store(path);
+
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_EQ(store.GetInt("a", -5), -5);
+    EXPECT_EQ(store.GetInt("before"), 7);
+    EXPECT_EQ(store.GetString("z"), "kept");
+    EXPECT_TRUE(log.errors.empty());
+    ASSERT_EQ(log.warnings.size(), 1u);
+    EXPECT_TRUE(log.warnings[0].starts_with("Settings file " + path + ": key \"a\" ")) << log.warnings[0];
+    EXPECT_TRUE(log.warnings[0].ends_with("; it reads as its default")) << log.warnings[0];
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"settings.json"});
+    EXPECT_EQ(ReadOrEmpty(path), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, BadSettingsEntryTest,
+    ::testing::Values(BadEntryCase{"BareValue", "5"}, BadEntryCase{"MissingValue", R"({"type":"int"})"},
+                      BadEntryCase{"UnknownType", R"({"type":"bool","value":true})"},
+                      BadEntryCase{"TypeNotAString", R"({"type":1,"value":1})"},
+                      BadEntryCase{"IntWithFraction", R"({"type":"int","value":1.5})"},
+                      BadEntryCase{"IntTooLarge", R"({"type":"int","value":2147483648})"},
+                      BadEntryCase{"IntBeyondADouble", R"({"type":"int","value":1e400})"},
+                      BadEntryCase{"FloatTooLarge", R"({"type":"float","value":1e300})"},
+                      BadEntryCase{"FloatBeyondADouble", R"({"type":"float","value":-1e400})"},
+                      BadEntryCase{"FloatAsText", R"({"type":"float","value":"fast"})"},
+                      BadEntryCase{"StringAsNumber", R"({"type":"string","value":3})"},
+                      BadEntryCase{"StringAsHugeNumber", R"({"type":"string","value":1e400})"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsStoreTest, AnIntWrittenAsAWholeFloatReads) {
+    WriteRaw(path, R"({"a":{"type":"int","value":2.0},"b":{"type":"int","value":-2147483648.0}})");
+    LogCapture log;
+    SettingsStore store(path);
+    EXPECT_EQ(store.GetInt("a"), 2);
+    EXPECT_EQ(store.GetInt("b"), std::numeric_limits<int>::min());
+    EXPECT_TRUE(log.warnings.empty());
+}
+
+// Not damage: the file may be whole, so it stays where it is and no save replaces it.
+TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsLeftInPlaceAndNeverSavedOver) {
+    std::filesystem::create_directory(path);
+    WriteRaw(path + "/inside", "keep");
+    LogCapture log;
+    SettingsStore store(path);
+    EXPECT_NE(store.ReadError().find("is a folder"), std::string::npos) << store.ReadError();
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("left as it is"), std::string::npos) << log.errors[0];
+
+    store.SetInt("a", 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_NE(store.LastSaveError().find(path), std::string::npos) << store.LastSaveError();
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"settings.json"});
+    EXPECT_EQ(ReadOrEmpty(path + "/inside"), "keep");
+}
+
+TEST_F(SettingsStoreTest, AFailedSaveIsRetriedByTheNextOne) {
+    SettingsStore store(path);
+    store.SetInt("a", 1);
+    SetAtomicWriteFailpoint([](std::string_view) { return true; });
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.LastSaveError().empty());
+    SetAtomicWriteFailpoint({});
+    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(store.LastSaveError().empty());
+    EXPECT_EQ(SettingsStore(path).GetInt("a"), 1);
+}
+
+TEST_F(SettingsStoreTest, StaleTemporariesOfAnInterruptedSaveGoAtLoad) {
+    WriteRaw(path, R"({"a":{"type":"int","value":1}})");
+    // PID 0 is never a game that is still saving.
+    WriteRaw(path + ".tmp-0-3", "{\"a\":");
+    SettingsStore store(path);
+    EXPECT_EQ(store.GetInt("a"), 1);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"settings.json"});
+}
 
 TEST_F(SettingsStoreTest, GameStoreReloadsFromTheFileItIsPointedAt) {
     ResetSettingsForTests(path);

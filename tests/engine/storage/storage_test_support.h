@@ -50,6 +50,7 @@ public:
     LogCapture() {
         token = Log::AddListener([this](LogLevel level, std::string_view text) {
             if (level == LogLevel::Error) errors.emplace_back(text);
+            if (level == LogLevel::Warning) warnings.emplace_back(text);
         });
     }
     ~LogCapture() { Log::RemoveListener(token); }
@@ -57,6 +58,7 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     std::vector<std::string> errors;
+    std::vector<std::string> warnings;
 
 private:
     int token = 0;

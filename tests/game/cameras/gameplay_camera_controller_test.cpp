@@ -63,6 +63,9 @@ TEST_F(GameplayCameraControllerTest, RaceStartCountsDownOneSecondApartAndPlaysAt
     EXPECT_EQ(car->CarState(), CarState::Racing);
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(TicksPlayed(), 4);
+    int goBeeps = 0;
+    for (int i = 0; i < SoundEffects::audioSourcesCount; ++i) goBeeps += sounds->VoiceAt(i).clip == "Go beep";
+    EXPECT_EQ(goBeeps, 1) << "\"GO\" sounds once, when the countdown ends";
     EXPECT_FALSE(label->activeSelf());
     EXPECT_NE(Engine::GameObject::Find("dummyTransfor"), nullptr);
 

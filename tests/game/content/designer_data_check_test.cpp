@@ -63,7 +63,8 @@ TEST(DesignerDataCheckTest, MissingFilesAndRequiredEntriesAreNamed) {
     assets.Remove("roads.json");
     assets.Erase("cars.json", "/cars/0/id");
     const std::string problems = Joined(CheckDesignerData());
-    EXPECT_NE(problems.find("roads.json: could not be read: could not open"), std::string::npos) << problems;
+    EXPECT_NE(problems.find("roads.json: could not be read: "), std::string::npos) << problems;
+    EXPECT_NE(problems.find("roads.json does not exist"), std::string::npos) << problems;
     EXPECT_NE(problems.find("cars.json: cars[0].id: is missing"), std::string::npos) << problems;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "tests/game/content/model_bounds.h"
 #include "tests/game/traffic/traffic_test_support.h"
 
 namespace Korvane {
@@ -82,10 +83,30 @@ TEST_F(TrafficContentTest, EveryModelIsACarTemplateMarkedForTraffic) {
         EXPECT_TRUE(materials.count("Traffic Tail Lamp"));
         EXPECT_TRUE(materials.count("Traffic Turn Signal"));
     }
-    // Six different bodies, from a small hatchback to a bus.
-    EXPECT_GE(lengths.size(), 6u);
+    // Nine different bodies, from a small hatchback to a coach.
+    EXPECT_GE(lengths.size(), 9u);
     EXPECT_LT(*lengths.begin(), 4.5f);
     EXPECT_GT(*lengths.rbegin(), 10.0f);
+}
+
+TEST_F(TrafficContentTest, BodiesFillTheirCollidersAndTheWheelsStandOnTheRoad) {
+    BuildTrafficContent();
+    for (Engine::GameObject* model : Models()) {
+        SCOPED_TRACE(model->name());
+        const auto* collider = model->GetComponent<Engine::BoxCollider>();
+        const Engine::Vector3 lo = collider->center() - collider->size() * 0.5f, hi = collider->center() + collider->size() * 0.5f;
+        const ContentTest::Extent body = ContentTest::MeshExtent(model->transform()->Find("Model")->gameObject());
+        // Lamps and bumpers stand a few centimetres proud; a roof sign or beacon stays inside.
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_GE(body.lo[axis], lo[axis] - 0.08f) << "axis " << axis;
+            EXPECT_LE(body.hi[axis], hi[axis] + 0.08f) << "axis " << axis;
+        }
+        EXPECT_GE(body.hi.x - body.lo.x, collider->size().x * 0.95f);
+        EXPECT_GE(body.hi.z - body.lo.z, collider->size().z * 0.98f);
+        EXPECT_GE(body.hi.y, hi.y - 0.02f);
+        const ContentTest::Extent wheels = ContentTest::MeshExtent(model->transform()->Find("LQ_Wheels")->gameObject());
+        EXPECT_NEAR(wheels.lo.y, 0.0f, 0.01f);
+    }
 }
 
 TEST_F(TrafficContentTest, PooledModelsLoseTheirCarControllerAndGoOnTheTrafficLayerWhenPlaced) {

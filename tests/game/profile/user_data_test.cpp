@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/camera/camera.h"
 #include "engine/camera/post_process_layer.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -403,7 +405,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFileCase{"WrongTypedMember", R"({"funds":"MTIzNA==","autoGears":"no","carData":[{"id":"a"}]})", 1234, 1},
                       BadFileCase{"WrongTypedCarMember", R"({"funds":"MTIzNA==","carData":[{"id":"a","EngineUpgradeLevel":"2"}]})", 1234, 1},
                       BadFileCase{"BadBase64", R"({"funds":"MTIzNA=","carData":[{"id":"a"}]})", 0, 1},
-                      BadFileCase{"Base64OfText", R"({"funds":"YWJj","carData":[]})", 6000, 0}),
+                      BadFileCase{"Base64OfText", R"({"funds":"YWJj","carData":[]})", 6000, 0},
+                      // The number spoils its own member only; the cars after it are read.
+                      BadFileCase{"NumberBeyondAFloat",
+                                  R"({"funds":"MTIzNA==","carData":[{"id":"a","EngineUpgradeLevel":1e400},{"id":"b","Color":{"x":-1e39}}]})",
+                                  1234, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UserDataTest, ASecondBadFileIsKeptAsideBesideTheFirst) {
@@ -445,6 +451,82 @@ TEST_P(InterruptedSaveTest, LeavesTheOldFileAndKeepsTheProfileInMemory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, InterruptedSaveTest, ::testing::Values("write", "flush", "rename"));
+
+struct PayoutCase {
+    const char* name;
+    int64_t balance;
+    int64_t amount;
+    int64_t expected;
+};
+
+class PayoutTest : public UserDataTest, public ::testing::WithParamInterface<PayoutCase> {};
+
+// A payout on a balance near the limit must not wrap it to a huge debt, and that debt be saved.
+TEST_P(PayoutTest, AddingCoinsStopsAtTheLimitsOfTheBalance) {
+    UserData::UserCarDatas().push_back(std::make_shared<UserCarData>("owned"));
+    UserData::SetFunds(GetParam().balance);
+    UserData::AddFunds(GetParam().amount);
+    EXPECT_EQ(UserData::Funds(), GetParam().expected);
+    EXPECT_EQ(UserData::LastFunds(), GetParam().balance);
+    EXPECT_EQ(ReadDataFile().funds, EncodeFunds(GetParam().expected));
+}
+
+constexpr int64_t kMaxFunds = std::numeric_limits<int64_t>::max();
+constexpr int64_t kMinFunds = std::numeric_limits<int64_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(Cases, PayoutTest,
+                         ::testing::Values(PayoutCase{"Ordinary", 6000, 250, 6250}, PayoutCase{"Price", 6000, -6500, -500},
+                                           PayoutCase{"NearTheMaximum", kMaxFunds - 10, 1000, kMaxFunds},
+                                           PayoutCase{"AtTheMaximum", kMaxFunds, 1, kMaxFunds},
+                                           PayoutCase{"ExactlyToTheMaximum", kMaxFunds - 10, 10, kMaxFunds},
+                                           PayoutCase{"NearTheMinimum", kMinFunds + 10, -1000, kMinFunds}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The count saturates: one that wrapped (or overflowed, which is undefined) would read as fewer saves.
+TEST_F(UserDataTest, TheSaveCountStopsAtItsMaximum) {
+    WriteDataFile(R"({"saveCount":2147483646,"funds":"MTIzNA==","carData":[{"id":"a"}]})");
+    UserData::Initialize();
+    EXPECT_EQ(ReadDataFile().saveCount, std::numeric_limits<int>::max());
+    EXPECT_TRUE(UserData::SaveState());
+    EXPECT_EQ(ReadDataFile().saveCount, std::numeric_limits<int>::max());
+}
+
+class UnknownSteeringTest : public UserDataTest, public ::testing::WithParamInterface<int> {};
+
+// Kept as it was, a value outside the steering types turned both steering types off.
+TEST_P(UnknownSteeringTest, ReadsAsTheDefaultWithAWarning) {
+    WriteDataFile(R"({"steering":)" + std::to_string(GetParam()) + R"(,"funds":"MTIzNA==","carData":[{"id":"a"}]})");
+    std::vector<std::string> warnings;
+    const int token = Engine::Log::AddListener([&](Engine::LogLevel level, std::string_view text) {
+        if (level == Engine::LogLevel::Warning) warnings.emplace_back(text);
+    });
+    UserData::Initialize();
+    Engine::Log::RemoveListener(token);
+
+    EXPECT_EQ(UserData::Steering(), SteeringType::Tilt);
+    EXPECT_EQ(ReadDataFile().steering, static_cast<int>(SteeringType::Tilt));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("steering"), std::string::npos) << warnings[0];
+    EXPECT_TRUE(KeptAside().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, UnknownSteeringTest, ::testing::Values(2, -1, std::numeric_limits<int>::max()));
+
+// One entry of an unexpected form used to move the whole store aside: records, tutorial flag and settings.
+TEST_F(UserDataTest, OneOddSettingsEntryCostsOnlyThatEntry) {
+    Engine::StorageTest::WriteRaw(SettingsPath(),
+                                  std::string(R"({")") + SettingsKeys::kGfxQuality + R"(":{"type":"int","value":2.0},")" +
+                                      SettingsKeys::kNormalRecord + R"(":{"type":"int","value":1520},")" +
+                                      SettingsKeys::kIsTutorialDone + R"(":{"type":"int","value":1},")" +
+                                      SettingsKeys::kSoundsOn + R"(":{"type":"string","value":1e400}})");
+    Engine::ResetSettingsForTests(SettingsPath());
+    UserData::Initialize();
+    EXPECT_EQ(UserData::GfxQuality(), 2);
+    EXPECT_EQ(UserData::Records[1], 1520);
+    EXPECT_EQ(Engine::Settings().GetInt(SettingsKeys::kIsTutorialDone), 1);
+    EXPECT_TRUE(UserData::SoundsOn());
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"data.json", "settings.json"}));
+}
 
 }  // namespace
 }  // namespace Korvane

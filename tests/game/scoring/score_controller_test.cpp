@@ -4,6 +4,7 @@
 
 #include "engine/core/transform.h"
 #include "game/flow/game_modes_extensions.h"
+#include "game/vehicle/sound_effects.h"
 #include "tests/game/flow/race_test_support.h"
 
 namespace Korvane {
@@ -52,6 +53,24 @@ TEST_F(ScoreControllerTest, ThousandPointsPaySixteenCoins) {
     score->DoubleFundsEarnedAndApply();
     EXPECT_EQ(score->EarnedFunds(), 32);
     EXPECT_EQ(UserData::Funds(), 532);
+}
+
+TEST_F(ScoreControllerTest, CoinsChimeOnlyWhenTheRunPaysSome) {
+    struct Case {
+        GameMode mode;
+        float points;
+        bool chime;
+    } cases[] = {{GameMode::NormalDrive, 1000.0f, true}, {GameMode::NormalDrive, 50.0f, false}, {GameMode::FreeRoaming, 1000.0f, false}};
+    for (const Case& c : cases) {
+        SetUp();
+        ScoreController* score = Start(c.mode);
+        auto* sounds = Engine::GameObject::Create("Sound Effects")->AddComponent<SoundEffects>();
+        score->AddScore(c.points);
+        score->OnGameOver();
+        const bool chimed = sounds->LastVoice() >= 0 && sounds->VoiceAt(sounds->LastVoice()).clip == "Coins";
+        EXPECT_EQ(chimed, c.chime) << static_cast<int>(c.mode) << " " << c.points;
+        TearDown();
+    }
 }
 
 TEST_F(ScoreControllerTest, DistanceScoreIsSinglePrecisionAccumulatedInDouble) {
