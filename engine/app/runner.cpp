@@ -20,6 +20,8 @@
 #include "engine/render/window.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/settings_store.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui_pass.h"
 
 namespace Engine {
 namespace {
@@ -86,6 +88,7 @@ void RunHeadless(const CommandLine& cl, const GameHooks& hooks) {
 bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& error) {
     if (!Window::Open("Korvane Drive", 1280, 720, error)) return false;
     Renderer::Install();
+    Renderer::AddPass(RenderPassSlot::ScreenUi, MakeUiPass());
     WindowEvents events;
     events.quit = [] { Application::Quit(); };
     events.pause = [](bool paused) { Runtime::BroadcastApplicationPause(paused); };
@@ -138,7 +141,10 @@ int RunMain(int argc, const char* const* argv, const GameHooks& hooks) {
     Random::Global().Seed(cl.seed);
     RunReport::Clear();
 
-    Runtime::SetInputHook(Input::BeginFrame);
+    Runtime::SetInputHook([] {
+        Input::BeginFrame();
+        EventSystem::Process();
+    });
     scripted = !cl.scriptFile.empty();
     if (scripted && !script.Load(cl.scriptFile, error)) {
         std::fprintf(stderr, "korvane-drive: %s\n", error.c_str());

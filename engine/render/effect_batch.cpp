@@ -85,13 +85,13 @@ void EffectBatch::Release() {
     vertexArray_ = vertexBuffer_ = softDot_ = shadowDot_ = 0;
 }
 
-void EffectBatch::Begin(const FrameContext& frame) {
+void EffectBatch::Begin(const FrameContext& frame, bool fog) {
     stats_ = frame.stats;
     program_.Use();
     glUniformMatrix4fv(worldToClip_, 1, GL_FALSE, frame.worldToClip.Data());
     glUniform1i(mainTex_, 0);
     glUniform3f(cameraPosition_, frame.cameraPosition.x, frame.cameraPosition.y, frame.cameraPosition.z);
-    glUniform1i(fogMode_, FogShaderMode());
+    glUniform1i(fogMode_, fog ? FogShaderMode() : 0);
     glUniform3f(fogParams_, RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
                 RenderSettings::fogDensity());
     glActiveTexture(GL_TEXTURE0);
@@ -100,6 +100,11 @@ void EffectBatch::Begin(const FrameContext& frame) {
     glDisable(GL_CULL_FACE);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+}
+
+void EffectBatch::Triangle(Vector3 a, Vector3 b, Vector3 c, Vector2 uvA, Vector2 uvB, Vector2 uvC, Color color) {
+    for (const auto& [p, uv] : {std::pair{a, uvA}, std::pair{b, uvB}, std::pair{c, uvC}})
+        vertices_.push_back({{p.x, p.y, p.z}, {uv.x, uv.y}, {color.r, color.g, color.b, color.a}});
 }
 
 void EffectBatch::Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color, Vector2 uv0, Vector2 uv1) {

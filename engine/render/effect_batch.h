@@ -29,10 +29,11 @@ public:
     void Build();
     void Release();
     bool Built() const { return program_.Built(); }
-    // Camera, fog and blending for the draws that follow.
-    void Begin(const FrameContext& frame);
+    // Camera, fog and blending for the draws that follow; screen drawing goes without fog.
+    void Begin(const FrameContext& frame, bool fog = true);
     // Corners in order round the quad; both faces show.
     void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color, Vector2 uv0 = {0, 0}, Vector2 uv1 = {1, 1});
+    void Triangle(Vector3 a, Vector3 b, Vector3 c, Vector2 uvA, Vector2 uvB, Vector2 uvC, Color color);
     // A quad facing the camera, `right` and `up` its half extents.
     void Billboard(Vector3 centre, Vector3 right, Vector3 up, Color color);
     // Draws what was queued with one texture and blend mode; coverageInRed for font atlases.

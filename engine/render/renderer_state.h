@@ -38,6 +38,8 @@ struct RendererState {
 
 // The installed renderer's state; null before Install and after Shutdown.
 RendererState* CurrentRendererState();
+// DejaVu Sans (or Bold), baked on first use; null when the font cannot be read (logged once).
+const FontAtlas* LoadedFont(RendererState& state, bool bold);
 
 // The renderer's own passes, one file each; Install adds them in slot order.
 std::shared_ptr<RenderPass> MakeSkyPass();

@@ -16,15 +16,19 @@ namespace {
 constexpr const char* kFontPaths[2] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
 
-const FontAtlas* Font(RendererState& s, bool bold) {
+}  // namespace
+
+const FontAtlas* LoadedFont(RendererState& s, bool bold) {
     const int i = bold ? 1 : 0;
     if (!s.fontTried[i]) {
         s.fontTried[i] = true;
         std::string error;
-        if (!s.fonts[i].Load(kFontPaths[i], error)) Log::Error("TextMesh: " + error + "; install fonts-dejavu-core");
+        if (!s.fonts[i].Load(kFontPaths[i], error)) Log::Error("Text: " + error + "; install fonts-dejavu-core");
     }
     return s.fonts[i].Loaded() ? &s.fonts[i] : nullptr;
 }
+
+namespace {
 
 // Where the anchor puts the block's corner, as shares of its width and height.
 Vector2 AnchorShift(TextAnchor anchor) {
@@ -57,7 +61,7 @@ void DrawTexts(RendererState& s) {
             const FontAtlas* font = nullptr;
             for (TextMesh* text : FindObjectsOfType<TextMesh>()) {
                 if (text->text.empty() || text->bold != bold || text->alwaysOnTop != onTop) continue;
-                if (!font && !(font = Font(s, bold))) break;
+                if (!font && !(font = LoadedFont(s, bold))) break;
                 AddText(s.effects, *font, *text);
             }
             if (font) s.effects.Flush(font->texture(), EffectBlend::Alpha, true);
