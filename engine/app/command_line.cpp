@@ -21,7 +21,7 @@ bool ParseNumber(std::string_view text, T& out) {
 std::string UsageText(const std::string& programName) {
     return "usage: " + programName + " [--headless] [--seed N] [--data-dir DIR] [--fps N] [--race MODE ROAD] [--autopilot] "
            "[--seconds S] [--script FILE] [--report FILE|-] [--trace FILE] [--screenshot FILE] "
-           "[--log-level message|warning|error|none]";
+           "[--replay FILE] [--log-level message|warning|error|none] [--uncapped]";
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error) {
@@ -39,6 +39,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             out.headless = true;
         } else if (arg == "--autopilot") {
             out.autopilot = true;
+        } else if (arg == "--uncapped") {
+            out.uncapped = true;
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg == "--seed") {
@@ -72,7 +74,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             if (!road) return false;
             out.raceMode = mode;
             out.raceRoad = road;
-        } else if (arg == "--data-dir" || arg == "--script" || arg == "--report" || arg == "--trace" || arg == "--screenshot") {
+        } else if (arg == "--data-dir" || arg == "--script" || arg == "--report" || arg == "--trace" || arg == "--screenshot" ||
+                   arg == "--replay") {
             const char* v = value("a file or folder");
             if (!v) return false;
             if (*v == '\0') {
@@ -83,6 +86,7 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
                                 : arg == "--script" ? &out.scriptFile
                                 : arg == "--report" ? &out.reportFile
                                 : arg == "--trace"  ? &out.traceFile
+                                : arg == "--replay" ? &out.replayFile
                                                     : &out.screenshotFile;
             *slot = v;
         } else if (arg == "--log-level") {
@@ -103,6 +107,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     }
     if (!out.screenshotFile.empty() && !out.seconds) {
         error = "--screenshot needs --seconds to say when to take it";
+        return false;
+    }
+    if (!out.replayFile.empty() && (out.autopilot || !out.raceMode.empty() || !out.scriptFile.empty())) {
+        error = "--replay plays a recorded race: it takes no --race, --autopilot or --script";
         return false;
     }
     return true;

@@ -17,11 +17,14 @@ struct CommandLine {
     bool fpsGiven = false;
     std::string raceMode, raceRoad;  // both set with --race
     bool autopilot = false;
+    // Windowed runs draw frames as fast as they can instead of at the game's frame rate (benchmarks).
+    bool uncapped = false;
     std::optional<double> seconds;   // stop after this much game time
     std::string scriptFile;
     std::string reportFile;       // "-" is standard output
     std::string traceFile;
     std::string screenshotFile;
+    std::string replayFile;       // a recorded race to play back instead of a new one
     LogLevel logLevel = LogLevel::Message;
     bool help = false;
 };

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "engine/app/frame_timing.h"
 #include "engine/app/run_report.h"
 #include "engine/app/script.h"
 #include "engine/input/input.h"
@@ -19,6 +20,8 @@
 #include "engine/render/window.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/settings_store.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui_pass.h"
 
 namespace Engine {
 namespace {
@@ -29,6 +32,7 @@ constexpr double kHeadlessSafetySeconds = 600.0;
 
 Script script;
 bool scripted = false;
+FrameTiming frameTiming;
 
 bool ReachedEnd(const CommandLine& cl, const GameHooks& hooks) {
     if (Application::quitRequested()) return true;
@@ -38,7 +42,8 @@ bool ReachedEnd(const CommandLine& cl, const GameHooks& hooks) {
     return false;
 }
 
-void StepFrame(double dt) {
+void StepFrame(const GameHooks& hooks, double dt) {
+    if (hooks.frameStep) dt = hooks.frameStep(dt);
     if (scripted) script.Update(Time::realtimeAsDouble());
     Runtime::Step(dt);
     AudioDevice::Update(dt);
@@ -62,6 +67,8 @@ bool FinishRun(const CommandLine& cl, const GameHooks& hooks, std::string& error
     RunReport::Set("frames", Time::frameCount());
     RunReport::Set("physicsSteps", Time::physicsStepCount());
     if (hooks.report) hooks.report();
+    // Wall-clock figures only where there is a window: headless reports stay the same run to run.
+    if (!cl.headless) frameTiming.Report();
     RunReport::Set("errors", Log::Errors());
     return saved;
 }
@@ -69,8 +76,9 @@ bool FinishRun(const CommandLine& cl, const GameHooks& hooks, std::string& error
 void RunHeadless(const CommandLine& cl, const GameHooks& hooks) {
     const double dt = 1.0 / cl.fps;
     while (!ReachedEnd(cl, hooks)) {
-        StepFrame(dt);
-        if (Time::realtimeAsDouble() >= cl.seconds.value_or(0.0) + kHeadlessSafetySeconds) {
+        StepFrame(hooks, dt);
+        // A replay ends with its recorded frames, however long the race was.
+        if (cl.replayFile.empty() && Time::realtimeAsDouble() >= cl.seconds.value_or(0.0) + kHeadlessSafetySeconds) {
             Log::Warning("Headless run stopped: 600 s of real time passed beyond the game time asked for");
             break;
         }
@@ -80,23 +88,33 @@ void RunHeadless(const CommandLine& cl, const GameHooks& hooks) {
 bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& error) {
     if (!Window::Open(hooks.windowTitle, 1280, 720, error)) return false;
     Renderer::Install();
+    Renderer::AddPass(RenderPassSlot::ScreenUi, MakeUiPass());
     WindowEvents events;
     events.quit = [] { Application::Quit(); };
     events.pause = [](bool paused) { Runtime::BroadcastApplicationPause(paused); };
     script.screenshot = [](const std::string& file, std::string& error) { return Window::SaveScreenshot(file, error); };
     using Clock = std::chrono::steady_clock;
+    auto milliseconds = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    frameTiming = {};
     auto last = Clock::now();
     while (!ReachedEnd(cl, hooks)) {
         Window::PumpEvents(events);
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
-        StepFrame(dt);
+        StepFrame(hooks, dt);
         if (!cl.screenshotFile.empty() && cl.seconds && Time::timeAsDouble() >= *cl.seconds - 1e-9) {
             std::string shotError;
             if (!Window::SaveScreenshot(cl.screenshotFile, shotError)) Log::Error(shotError);
         }
+        const auto stepped = Clock::now();
         Window::Present();
+        // The renderer's own time is inside the step; presenting waits for the rasteriser to finish.
+        const RenderStats stats = Renderer::lastFrame();
+        const double stepMs = milliseconds(stepped - now);
+        frameTiming.Add(stepMs - stats.renderMilliseconds, stats.renderMilliseconds + milliseconds(Clock::now() - stepped),
+                        stats);
+        if (cl.uncapped) continue;
         int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
         auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         std::this_thread::sleep_until(frameEnd);
@@ -125,16 +143,20 @@ int RunMain(int argc, const char* const* argv, const GameHooks& hooks) {
     Random::Global().Seed(cl.seed);
     RunReport::Clear();
 
-    Runtime::SetInputHook(Input::BeginFrame);
+    Runtime::SetInputHook([] {
+        Input::BeginFrame();
+        EventSystem::Process();
+    });
     scripted = !cl.scriptFile.empty();
     if (scripted && !script.Load(cl.scriptFile, error)) {
         std::fprintf(stderr, "%s: %s\n", name, error.c_str());
         return 2;
     }
+    auto gameStatus = [&] { return hooks.failureStatus ? hooks.failureStatus() : 0; };
     if (hooks.start && !hooks.start(cl, error)) {
         std::fprintf(stderr, "%s: %s\n", name, error.c_str());
         Runtime::Shutdown();
-        return 1;
+        return gameStatus() != 0 ? gameStatus() : 1;
     }
     AudioDevice::Open(cl.headless);
     bool ok = true;
@@ -166,6 +188,7 @@ int RunMain(int argc, const char* const* argv, const GameHooks& hooks) {
         std::fprintf(stderr, "%s: could not write the report: %s\n", name, error.c_str());
         status = 1;
     }
+    if (gameStatus() != 0) status = gameStatus();
     Runtime::Shutdown();
     AudioDevice::Close();
     if (Window::IsOpen()) Window::Close();

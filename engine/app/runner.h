@@ -25,10 +25,16 @@ struct GameHooks {
     std::function<bool(std::string& error)> save;
     // Closes what the game wrote during the run (the trace); false, with a reason, fails the run (exit 1).
     std::function<bool(std::string& error)> finish;
+    // Called before every frame with the step the runner's clock measured; returns the step to run
+    // (a recording notes it, a replay substitutes the recorded one).
+    std::function<double(double measured)> frameStep;
+    // Asked after a failed start and after the run: a non-zero value is the game's own exit status.
+    std::function<int()> failureStatus;
 };
 
-// Parses the command line, runs the game and returns the process exit status:
-// 0 on a clean run, 2 on bad arguments, 1 on a failed start or when progress could not be saved at exit.
+// Parses the command line, runs the game and returns the process exit status: 0 on a clean run, 2 on bad
+// arguments, 1 on a failed start or when progress could not be saved at exit, or the game's failureStatus
+// when it gives one.
 int RunMain(int argc, const char* const* argv, const GameHooks& hooks);
 
 }  // namespace Engine

@@ -11,8 +11,9 @@ namespace Engine {
 namespace {
 
 struct Walk {
-    const Matrix4x4& worldToCamera;
+    const DrawListQuery& query;
     const Frustum& frustum;
+    Vector3 cameraPosition;
     const MeshBoundsLookup& bounds;
     DrawList& out;
 
@@ -34,19 +35,38 @@ struct Walk {
         const BoundingSphere local = bounds(filter.mesh);
         DrawItem item;
         item.mesh = &filter.mesh;
-        item.material = renderer.material() ? renderer.material().get() : &DefaultMaterial();
         item.localToWorld = localToWorld;
         item.world.center = localToWorld.MultiplyPoint3x4(local.center);
         float maxScale = 0.0f;
         for (int c = 0; c < 3; ++c) maxScale = std::max(maxScale, localToWorld.GetColumn(c).xyz().Magnitude());
         item.world.radius = local.radius * maxScale;
-        if (!frustum.IntersectsSphere(item.world.center, item.world.radius)) {
-            ++out.culled;
-            return;
-        }
-        item.viewDepth = worldToCamera.MultiplyPoint3x4(item.world.center).z;
+        const bool casts = renderer.castShadows && query.shadowVolume &&
+                           query.shadowVolume->IntersectsSphere(item.world.center, item.world.radius);
+        const bool seen = Vector3::Distance(item.world.center, cameraPosition) - item.world.radius <= query.maxDistance &&
+                          frustum.IntersectsSphere(item.world.center, item.world.radius);
+        if (!seen) ++out.culled;
+        if (!seen && !casts) return;
+        item.viewDepth = query.worldToCamera.MultiplyPoint3x4(item.world.center).z;
         item.mirrored = localToWorld.Determinant() < 0.0f;
-        (item.material->shader == ShaderKind::Transparent ? out.transparent : out.opaque).push_back(item);
+        const Mesh& mesh = *filter.mesh;
+        const int subMeshes = mesh.subMeshCount();
+        for (int i = 0; i < subMeshes; ++i) {
+            const SubMesh range = mesh.GetSubMesh(i);
+            if (range.indexCount == 0) continue;
+            item.indexStart = range.indexStart;
+            item.indexCount = range.indexCount;
+            item.material = MaterialFor(renderer, i);
+            const bool transparent = item.material->shader == ShaderKind::Transparent;
+            if (seen) (transparent ? out.transparent : out.opaque).push_back(item);
+            if (casts && !transparent) out.casters.push_back(item);
+        }
+    }
+
+    static const Material* MaterialFor(const MeshRenderer& renderer, int subMesh) {
+        if (renderer.materials.empty()) return &DefaultMaterial();
+        const size_t i = std::min(static_cast<size_t>(subMesh), renderer.materials.size() - 1);
+        const Material* m = renderer.materials[i].get();
+        return m ? m : &DefaultMaterial();
     }
 };
 
@@ -70,6 +90,7 @@ BoundingSphere MeshBoundingSphere(const Mesh& mesh) {
 void DrawList::Clear() {
     opaque.clear();
     transparent.clear();
+    casters.clear();
     culled = 0;
 }
 
@@ -82,11 +103,10 @@ const Material& DefaultMaterial() {
     return material;
 }
 
-void BuildDrawList(const Matrix4x4& worldToCamera, const Matrix4x4& projection, const MeshBoundsLookup& bounds,
-                   DrawList& out) {
+void BuildDrawList(const DrawListQuery& query, const MeshBoundsLookup& bounds, DrawList& out) {
     out.Clear();
-    const Frustum frustum = Frustum::FromViewProjection(projection * worldToCamera);
-    Walk walk{worldToCamera, frustum, bounds, out};
+    const Frustum frustum = Frustum::FromViewProjection(query.projection * query.worldToCamera);
+    Walk walk{query, frustum, query.cameraPosition, bounds, out};
     for (Scene* scene : SceneManager::LoadedScenes())
         for (GameObject* root : scene->GetRootGameObjects())
             if (root->activeInHierarchy()) walk.Visit(*root, Matrix4x4::identity());

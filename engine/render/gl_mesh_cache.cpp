@@ -12,6 +12,7 @@ struct Vertex {
     float position[3];
     float normal[3];
     float color[4];
+    float uv[2];
 };
 
 // Meshes built without normals still shade: smooth normals from the triangles, as RecalculateNormals
@@ -65,11 +66,13 @@ void GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
         normals = &computed;
     }
     const bool hasColors = mesh.colors.size() == count;
+    const bool hasUv = mesh.uv.size() == count;
     std::vector<Vertex> vertices(count);
     for (size_t i = 0; i < count; ++i) {
         const Vector3 p = mesh.vertices[i], n = (*normals)[i];
         const Color c = hasColors ? mesh.colors[i] : Color::white();
-        vertices[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, c.a}};
+        const Vector2 t = hasUv ? mesh.uv[i] : Vector2{0, 0};
+        vertices[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, c.a}, {t.x, t.y}};
     }
 
     GlMesh& gl = entry.gl;
@@ -89,6 +92,19 @@ void GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<const void*>(offsetof(Vertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+        if (instanceBuffer_) {
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+            for (GLuint column = 0; column < 4; ++column) {
+                glEnableVertexAttribArray(4 + column);
+                glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, sizeof(float) * 16,
+                                      reinterpret_cast<const void*>(sizeof(float) * 4 * column));
+                glVertexAttribDivisor(4 + column, 1);
+            }
+            glBindBuffer(GL_ARRAY_BUFFER, gl.vertexBuffer);
+        }
     } else {
         glBindVertexArray(gl.vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, gl.vertexBuffer);

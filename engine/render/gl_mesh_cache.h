@@ -30,6 +30,8 @@ public:
     ~GlMeshCache() = default;
 
     const GlMesh& Get(const std::shared_ptr<Mesh>& mesh);
+    // The buffer of per-copy matrices every vertex array reads at locations 4 to 7, one matrix per instance.
+    void SetInstanceBuffer(GLuint buffer) { instanceBuffer_ = buffer; }
     // Frees the buffers of meshes nobody holds any more.
     void Sweep();
     // Frees everything; the GL context must still be current.
@@ -51,6 +53,7 @@ private:
     // Keyed by address; the weak owner tells a dead mesh from a new one at the same address.
     std::unordered_map<const Mesh*, Entry> entries_;
     uint64_t uploads_ = 0;
+    GLuint instanceBuffer_ = 0;
 };
 
 }  // namespace Engine

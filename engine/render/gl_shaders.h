@@ -11,20 +11,35 @@ inline constexpr const char* kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
 
 uniform mat4 uLocalToWorld;
 uniform mat3 uNormalToWorld;
+#ifdef INSTANCED
+// One matrix per copy; only copies without shear or mirroring are drawn this way, so its upper 3x3 turns
+// normals right once the fragment stage normalises them.
+layout(location = 4) in mat4 aLocalToWorld;
+#endif
 uniform mat4 uWorldToClip;
+// xy scale, zw offset of the main texture
+uniform vec4 uMainTexST;
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec4 vColor;
+out vec2 vUv;
 
 void main() {
+#ifdef INSTANCED
+    vec4 world = aLocalToWorld * vec4(aPosition, 1.0);
+    vNormal = mat3(aLocalToWorld) * aNormal;
+#else
     vec4 world = uLocalToWorld * vec4(aPosition, 1.0);
-    vWorldPosition = world.xyz;
     vNormal = uNormalToWorld * aNormal;
+#endif
+    vWorldPosition = world.xyz;
     vColor = aColor;
+    vUv = aUv * uMainTexST.xy + uMainTexST.zw;
     gl_Position = uWorldToClip * world;
 }
 )";
@@ -34,7 +49,9 @@ inline constexpr const char* kSurfaceFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec4 vColor;
+in vec2 vUv;
 
+uniform sampler2D uMainTex;
 uniform vec4 uColor;
 // Opaque surfaces write alpha 1 whatever their colour says, so screenshots come out solid.
 uniform bool uBlended;
@@ -50,6 +67,16 @@ uniform int uPointCount;
 uniform vec3 uPointPosition[4];
 uniform vec3 uPointColor[4];
 uniform float uPointRange[4];
+#ifdef LIT
+uniform highp sampler2DShadow uShadowMap;
+uniform mat4 uWorldToShadow;
+// 0 turns the sun's shadows off; the fade runs to 0 at the shadow map's far edge.
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
+uniform vec3 uShadowCentre;
+uniform float uShadowRadius;
+uniform bool uShadowSoft;
+#endif
 
 // 0 none, 1 linear, 2 exponential, 3 exponential squared
 uniform int uFogMode;
@@ -78,10 +105,30 @@ vec3 Specular(vec3 n, vec3 toLight, vec3 toEye, vec3 tint) {
     vec3 h = normalize(toLight + toEye);
     return tint * (uSmoothness * uSmoothness) * pow(max(dot(n, h), 0.0), shininess);
 }
+
+// 1 in the sun, 0 in full shadow. Each lookup is a hardware-filtered 2x2 comparison; the higher qualities
+// add three more a texel apart to soften the edge further.
+float SunVisibility(vec3 n, float sunFacing) {
+    if (uShadowStrength <= 0.0) return 1.0;
+    // Pushing the lookup off the surface along its normal keeps it from shadowing itself.
+    vec3 p = vWorldPosition + n * (0.04 + 0.08 * (1.0 - sunFacing));
+    vec4 s = uWorldToShadow * vec4(p, 1.0);
+    vec3 c = s.xyz / s.w * 0.5 + 0.5;
+    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    float lit = texture(uShadowMap, c);
+    if (uShadowSoft) {
+        lit += texture(uShadowMap, vec3(c.xy + vec2(1.0, 0.0) * uShadowTexel, c.z));
+        lit += texture(uShadowMap, vec3(c.xy + vec2(0.0, 1.0) * uShadowTexel, c.z));
+        lit += texture(uShadowMap, vec3(c.xy + vec2(1.0, 1.0) * uShadowTexel, c.z));
+        lit *= 0.25;
+    }
+    float edge = smoothstep(0.8, 1.0, length(vWorldPosition.xz - uShadowCentre.xz) / uShadowRadius);
+    return mix(1.0, lit, uShadowStrength * (1.0 - edge));
+}
 #endif
 
 void main() {
-    vec4 albedo = vColor * uColor;
+    vec4 albedo = vColor * uColor * texture(uMainTex, vUv);
     vec3 toEye = uCameraPosition - vWorldPosition;
     float eyeDistance = length(toEye);
 #ifdef LIT
@@ -93,8 +140,9 @@ void main() {
     vec3 specular = vec3(0.0);
     float sunFacing = dot(n, uToSun);
     if (sunFacing > 0.0) {
-        diffuse += uSunColor * sunFacing;
-        specular += uSunColor * Specular(n, uToSun, eye, tint);
+        float sun = SunVisibility(n, sunFacing);
+        diffuse += uSunColor * (sunFacing * sun);
+        specular += uSunColor * (sun * Specular(n, uToSun, eye, tint));
     }
     for (int i = 0; i < 4; ++i) {
         if (i >= uPointCount) break;
@@ -136,13 +184,148 @@ in vec2 vClip;
 uniform mat4 uClipToWorldDirection;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
+// Radians the sky is turned about the vertical axis, and how much of it the clouds cover (0 none).
+uniform float uRotation;
+uniform float uClouds;
 
 layout(location = 0) out vec4 fragColor;
+
+// Tiling cloud noise baked once on the CPU: two lookups a pixel instead of hashing on the fly.
+uniform sampler2D uNoise;
 
 void main() {
     vec4 far = uClipToWorldDirection * vec4(vClip, 1.0, 1.0);
     vec3 direction = normalize(far.xyz / far.w);
-    fragColor = vec4(mix(uHorizon, uZenith, smoothstep(0.0, 0.45, direction.y)), 1.0);
+    vec3 sky = mix(uHorizon, uZenith, smoothstep(0.0, 0.45, direction.y));
+    if (uClouds > 0.0 && direction.y > 0.01) {
+        float c = cos(uRotation), s = sin(uRotation);
+        vec2 d = vec2(c * direction.x - s * direction.z, s * direction.x + c * direction.z);
+        // A cloud deck overhead, seen in perspective: flat and thin towards the horizon.
+        vec2 p = d / (direction.y + 0.08) * 1.6;
+        float n = texture(uNoise, p * 0.12).r * 0.7 + texture(uNoise, p * 0.31 + 0.37).r * 0.3;
+        float cover = smoothstep(1.0 - uClouds, 1.15 - uClouds * 0.6, n) * smoothstep(0.01, 0.25, direction.y);
+        vec3 cloud = mix(uHorizon, vec3(1.0), 0.55) * (0.75 + 0.25 * n);
+        cloud = min(cloud, max(uHorizon, uZenith) * 1.6 + 0.05);
+        sky = mix(sky, cloud, cover * 0.85);
+    }
+    fragColor = vec4(sky, 1.0);
+}
+)";
+
+// Depth only, from the sun: what casts a shadow.
+inline constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+
+uniform mat4 uLocalToClip;
+
+void main() {
+    gl_Position = uLocalToClip * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(
+void main() {}
+)";
+
+// Camera-facing quads and strips built on the CPU each frame: particles, trails, text, sprites, blob shadows.
+inline constexpr const char* kBillboardVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+
+uniform mat4 uWorldToClip;
+
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorldPosition;
+
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vWorldPosition = aPosition;
+    gl_Position = uWorldToClip * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kBillboardFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorldPosition;
+
+uniform sampler2D uMainTex;
+// 1 for font atlases, whose coverage sits in the red channel.
+uniform bool uCoverageInRed;
+uniform vec3 uCameraPosition;
+uniform int uFogMode;
+uniform vec3 uFogParams;
+
+layout(location = 0) out vec4 fragColor;
+
+void main() {
+    vec4 t = texture(uMainTex, vUv);
+    if (uCoverageInRed) t = vec4(1.0, 1.0, 1.0, t.r);
+    vec4 c = vColor * t;
+    float visibility = 1.0;
+    float d = length(uCameraPosition - vWorldPosition);
+    if (uFogMode == 1 && uFogParams.y > uFogParams.x) visibility = clamp((uFogParams.y - d) / (uFogParams.y - uFogParams.x), 0.0, 1.0);
+    if (uFogMode == 2) visibility = exp(-uFogParams.z * d);
+    if (uFogMode == 3) visibility = exp(-(uFogParams.z * d) * (uFogParams.z * d));
+    // Effects fade into the fog instead of taking its colour: most of them blend or add.
+    fragColor = vec4(c.rgb, c.a * visibility);
+}
+)";
+
+// Full-screen passes of post-processing.
+inline constexpr const char* kScreenVertex = R"(
+out vec2 vUv;
+
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// What glows: the bright part of the frame, at a quarter of its size, blurred in one direction per run.
+inline constexpr const char* kBloomFragment = R"(
+in vec2 vUv;
+
+uniform sampler2D uSource;
+uniform vec2 uStep;
+uniform float uThreshold;
+
+layout(location = 0) out vec4 fragColor;
+
+vec3 Bright(vec3 c) { return max(c - vec3(uThreshold), vec3(0.0)); }
+
+void main() {
+    const float w0 = 0.227, w1 = 0.316, w2 = 0.070;
+    vec3 sum = Bright(texture(uSource, vUv).rgb) * w0;
+    sum += (Bright(texture(uSource, vUv + uStep * 1.38).rgb) + Bright(texture(uSource, vUv - uStep * 1.38).rgb)) * w1;
+    sum += (Bright(texture(uSource, vUv + uStep * 3.23).rgb) + Bright(texture(uSource, vUv - uStep * 3.23).rgb)) * w2;
+    fragColor = vec4(sum, 1.0);
+}
+)";
+
+inline constexpr const char* kCompositeFragment = R"(
+in vec2 vUv;
+
+uniform sampler2D uScene;
+uniform sampler2D uBloom;
+uniform float uBloomIntensity;
+uniform float uVignette;
+uniform bool uPost;
+
+layout(location = 0) out vec4 fragColor;
+
+void main() {
+    vec3 c = texture(uScene, vUv).rgb;
+    if (uPost) {
+        c += texture(uBloom, vUv).rgb * uBloomIntensity;
+        vec2 d = vUv - 0.5;
+        c *= 1.0 - uVignette * smoothstep(0.2, 0.75, dot(d, d) * 2.0);
+    }
+    fragColor = vec4(c, 1.0);
 }
 )";
 

@@ -33,12 +33,30 @@ void Mesh::RecalculateBounds() {
     bounds_.SetMinMax(lo, hi);
 }
 
+SubMesh Mesh::GetSubMesh(int index) const {
+    const int total = static_cast<int>(triangles.size());
+    if (subMeshes.empty() || index < 0 || index >= static_cast<int>(subMeshes.size())) {
+        return subMeshes.empty() && index == 0 ? SubMesh{0, total} : SubMesh{};
+    }
+    const SubMesh& s = subMeshes[static_cast<size_t>(index)];
+    const int start = std::clamp(s.indexStart, 0, total);
+    return {start, std::clamp(s.indexCount, 0, total - start) / 3 * 3};
+}
+
+void Mesh::AddSubMesh(const std::vector<int>& indices) {
+    if (subMeshes.empty() && !triangles.empty()) subMeshes.push_back({0, static_cast<int>(triangles.size())});
+    subMeshes.push_back({static_cast<int>(triangles.size()), static_cast<int>(indices.size())});
+    triangles.insert(triangles.end(), indices.begin(), indices.end());
+    MarkChanged();
+}
+
 void Mesh::Clear() {
     vertices.clear();
     normals.clear();
     uv.clear();
     colors.clear();
     triangles.clear();
+    subMeshes.clear();
     bounds_ = {};
     MarkChanged();
 }

@@ -11,6 +11,12 @@
 
 namespace Engine {
 
+// A range of a mesh's triangle indices drawn with one material.
+struct SubMesh {
+    int indexStart = 0;
+    int indexCount = 0;
+};
+
 class Mesh {
 public:
     std::string name;
@@ -19,6 +25,14 @@ public:
     std::vector<Vector2> uv;
     std::vector<Color> colors;
     std::vector<int> triangles;  // three indices per triangle, clockwise seen from the front
+    // Drawn with the renderer's materials in turn; empty means one sub-mesh of every triangle.
+    std::vector<SubMesh> subMeshes;
+
+    int subMeshCount() const { return subMeshes.empty() ? 1 : static_cast<int>(subMeshes.size()); }
+    // Clamped to the triangles there are, so a stale range never reads past them.
+    SubMesh GetSubMesh(int index) const;
+    // Appends `indices` as a new sub-mesh (the first call turns the whole mesh into sub-mesh 0).
+    void AddSubMesh(const std::vector<int>& indices);
 
     // Smooth normals: each vertex gets the area-weighted sum of its triangles' normals.
     void RecalculateNormals();

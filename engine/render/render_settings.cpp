@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/assert.h"
 
@@ -38,6 +39,21 @@ void RenderSettings::ResetForTests() {
     fogStartDistance_ = 0.0f;
     fogEndDistance_ = 300.0f;
     ambientLight_ = {0.21f, 0.23f, 0.26f, 1.0f};
+    skyboxRotation_ = 0.0f;
+    skyClouds_ = 0.0f;
+}
+
+float RenderSettings::FogOpaqueDistance() {
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    if (!fog_) return kInfinity;
+    // exp(-x) falls below 1/255 at x = ln 255.
+    const float ln255 = std::log(255.0f);
+    switch (fogMode_) {
+        case FogMode::Linear: return fogEndDistance_ <= fogStartDistance_ ? fogStartDistance_ : fogEndDistance_;
+        case FogMode::Exponential: return fogDensity_ > 0.0f ? ln255 / fogDensity_ : kInfinity;
+        case FogMode::ExponentialSquared: return fogDensity_ > 0.0f ? std::sqrt(ln255) / fogDensity_ : kInfinity;
+    }
+    return kInfinity;
 }
 
 }  // namespace Engine

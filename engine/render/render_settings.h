@@ -28,6 +28,14 @@ public:
 
     // How much of a surface at `distance` from the camera still shows through the fog: 1 clear, 0 all fog.
     static float FogVisibility(float distance);
+    // Metres past which fog leaves less than one step of 255 of a surface; infinity without fog.
+    static float FogOpaqueDistance();
+    // Degrees the sky is turned about the vertical axis.
+    static float skyboxRotation() { return skyboxRotation_; }
+    static void SetSkyboxRotation(float degrees) { skyboxRotation_ = degrees; }
+    // Share of the sky under clouds, 0 to 1.
+    static float skyClouds() { return skyClouds_; }
+    static void SetSkyClouds(float cover) { skyClouds_ = cover < 0.0f ? 0.0f : (cover > 1.0f ? 1.0f : cover); }
 
     // Back to the start-up look: no fog, a dim grey ambient.
     static void ResetForTests();
@@ -40,6 +48,8 @@ private:
     static inline float fogStartDistance_ = 0.0f;
     static inline float fogEndDistance_ = 300.0f;
     static inline Color ambientLight_{0.21f, 0.23f, 0.26f, 1.0f};
+    static inline float skyboxRotation_ = 0.0f;
+    static inline float skyClouds_ = 0.0f;
 };
 
 }  // namespace Engine

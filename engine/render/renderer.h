@@ -1,19 +1,30 @@
-// The 3D renderer of windowed runs: every enabled MeshRenderer of every loaded scene, through the main
-// camera, with one sun, point lights, ambient, fog and a sky. Headless runs never create it (and have no
-// GL context to create it in); their scenes stay plain data.
+// The 3D renderer of windowed runs: an ordered list of passes over every enabled renderer of every loaded
+// scene, through the main camera, with one sun and its shadows, point lights, ambient, fog and a sky. Headless
+// runs never create it (and have no GL context to create it in); their scenes stay plain data.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+#include "engine/render/render_pass.h"
 
 namespace Engine {
 
 struct RenderStats {
+    // Every draw of the frame: surfaces, shadow casters, effects and full-screen passes.
     int drawCalls = 0;
-    // Renderers skipped this frame because they were outside the camera's view.
+    int shadowDrawCalls = 0;
+    // Sub-meshes drawn by the opaque and transparent passes.
+    int surfaces = 0;
+    int triangles = 0;
+    // Renderers skipped this frame: outside the view, or beyond the fog and the far plane.
     int culled = 0;
     int meshesOnGpu = 0;
+    int texturesOnGpu = 0;
     // Mesh uploads since Install; stays put while no mesh changes.
     uint64_t meshUploads = 0;
+    // CPU milliseconds spent issuing the frame (the GPU may still be drawing it).
+    double renderMilliseconds = 0.0;
 };
 
 class Renderer {
@@ -27,6 +38,10 @@ public:
     // Frees every GL object while the context is still current; Runtime::Shutdown calls it.
     static void Shutdown();
     static RenderStats lastFrame();
+
+    // Adds a pass at the end of its slot; it runs every frame until removed. Install first.
+    static void AddPass(RenderPassSlot slot, std::shared_ptr<RenderPass> pass);
+    static void RemovePass(const std::shared_ptr<RenderPass>& pass);
 };
 
 }  // namespace Engine

@@ -125,6 +125,30 @@ void Window::PumpEvents(const WindowEvents& events) {
             case SDL_KEYUP:
                 Input::ReleaseKey(FromSdl(e.key.keysym.sym));
                 break;
+            // The mouse is finger 0; SDL also reports touches as mouse events, which the finger events cover.
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    Input::FingerDown(0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    Input::FingerMove(0, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    Input::FingerUp(0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                break;
+            // Touch positions come in 0..1 of the window; fingers are numbered past the mouse.
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const Vector2 pixel{e.tfinger.x * static_cast<float>(Width()), e.tfinger.y * static_cast<float>(Height())};
+                const int finger = 1 + static_cast<int>(e.tfinger.fingerId % 1000000);
+                if (e.type == SDL_FINGERDOWN) Input::FingerDown(finger, pixel);
+                else if (e.type == SDL_FINGERMOTION) Input::FingerMove(finger, pixel);
+                else Input::FingerUp(finger, pixel);
+                break;
+            }
             default:
                 break;
         }

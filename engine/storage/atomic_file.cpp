@@ -79,10 +79,12 @@ const char* KindOf(mode_t mode) {
 }
 
 // "<name>.tmp-PID-N" for the given name; the PID when it matches.
+// An empty name matches the temporaries of any file.
 std::optional<pid_t> TemporaryOwner(std::string_view entry, std::string_view name) {
     const std::string prefix = std::string(name) + ".tmp-";
-    if (!entry.starts_with(prefix)) return std::nullopt;
-    std::string_view rest = entry.substr(prefix.size());
+    const size_t at = name.empty() ? entry.rfind(".tmp-") : (entry.starts_with(prefix) ? 0 : std::string_view::npos);
+    if (at == std::string_view::npos || (name.empty() && at == 0)) return std::nullopt;
+    std::string_view rest = entry.substr(at + prefix.size());
     const size_t dash = rest.find('-');
     if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size() || dash > 9) return std::nullopt;
     for (size_t i = 0; i < rest.size(); ++i)
@@ -109,12 +111,10 @@ std::string SaveTarget(const std::string& path) {
     return {};
 }
 
-int RemoveStaleTemporaries(const std::string& path) {
+namespace {
+
+int RemoveStaleTemporariesOf(const std::filesystem::path& dir, const std::string& name) {
     namespace fs = std::filesystem;
-    const std::string target = SaveTarget(path);
-    if (target.empty()) return 0;
-    const fs::path dir = DirectoryOf(target);
-    const std::string name = fs::path(target).filename().string();
     int removed = 0;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
@@ -128,6 +128,16 @@ int RemoveStaleTemporaries(const std::string& path) {
     }
     return removed;
 }
+
+}  // namespace
+
+int RemoveStaleTemporaries(const std::string& path) {
+    const std::string target = SaveTarget(path);
+    if (target.empty()) return 0;
+    return RemoveStaleTemporariesOf(DirectoryOf(target), std::filesystem::path(target).filename().string());
+}
+
+int RemoveStaleTemporariesIn(const std::string& folder) { return RemoveStaleTemporariesOf(folder, ""); }
 
 void SetAtomicWriteFailpoint(AtomicWriteFailpoint hook) {
     std::lock_guard lock(failpointMutex);

@@ -39,6 +39,8 @@ std::string SaveTarget(const std::string& path);
 // Removes the temporaries ("<name>.tmp-PID-N") that interrupted saves to path left beside its save target,
 // except those of processes still running. Returns how many were removed.
 int RemoveStaleTemporaries(const std::string& path);
+// The same for every file of a folder whose saves are named as they are made (the replays).
+int RemoveStaleTemporariesIn(const std::string& folder);
 
 // Renames a file that could not be parsed to "<path>.corrupt-YYYYMMDD-HHMMSS" (UTC), adding "-2", "-3"...
 // when that name is taken; never replaces an existing file. A symbolic link stays and its target is moved.

@@ -6,6 +6,22 @@
 
 namespace Engine {
 
+namespace {
+
+std::vector<std::shared_ptr<Sprite>>& Inline() {
+    static std::vector<std::shared_ptr<Sprite>> sprites;
+    return sprites;
+}
+
+}  // namespace
+
+void InlineSprites::Set(std::vector<std::shared_ptr<Sprite>> sprites) { Inline() = std::move(sprites); }
+
+const Sprite* InlineSprites::Get(int index) {
+    const auto& sprites = Inline();
+    return index >= 0 && index < static_cast<int>(sprites.size()) ? sprites[static_cast<size_t>(index)].get() : nullptr;
+}
+
 RectTransform* Graphic::rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }
 
 Canvas* Graphic::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }

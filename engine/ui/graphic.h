@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/math/color.h"
@@ -22,6 +23,12 @@ struct Sprite {
     std::shared_ptr<Texture> texture;
     Rect rect;
 };
+
+// The icons rich text shows inline (<sprite=N>); the game registers its sheet at start.
+namespace InlineSprites {
+void Set(std::vector<std::shared_ptr<Sprite>> sprites);
+const Sprite* Get(int index);
+}  // namespace InlineSprites
 
 class Graphic : public Behaviour {
 public:

@@ -11,10 +11,13 @@
 #include "engine/core/transform.h"
 #include "engine/math/animation_curve.h"
 #include "engine/physics/box_collider.h"
+#include "engine/render/blob_shadow.h"
+#include "engine/render/trail_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources/resources.h"
 #include "game/content/assets_folder.h"
 #include "game/content/car_body.h"
+#include "game/content/lamp_glow.h"
 #include "game/content/sound_content.h"
 #include "game/content/template_parts.h"
 #include "game/content/tuning_content.h"
@@ -225,6 +228,7 @@ void BuildBody(Engine::GameObject* root, CarController& car, const CarBody::Shap
     Engine::GameObject* brakes = Child(model, "brake_lights");
     car.brakesLights = brakes;
     car.baseMaterialCorelations.clear();
+    std::vector<Vector3> headLamps, tailLamps;
     for (CarBody::Part& part : CarBody::Build(shape)) {
         Engine::GameObject* parent = part.role == CarBody::Role::BrakeLight ? brakes : model;
         Engine::GameObject* piece = Child(parent, part.name, part.position);
@@ -233,7 +237,10 @@ void BuildBody(Engine::GameObject* root, CarController& car, const CarBody::Shap
         if (part.role == CarBody::Role::Body) car.bodyMesh = piece;
         if (part.role == CarBody::Role::LeftSignal) car.leftTurnSignals.push_back(piece);
         if (part.role == CarBody::Role::RightSignal) car.rightTurnSignals.push_back(piece);
+        if (part.name == "head_lamp") headLamps.push_back(part.position);
+        if (part.name == "tail_lamp") tailLamps.push_back(part.position);
     }
+    LampGlow::Add(model, headLamps, tailLamps);
 }
 
 void BuildWheels(Engine::GameObject* root, CarController& car, const CarStats& stats, const CarBody::Shape& shape,
@@ -310,7 +317,21 @@ Engine::GameObject* BuildCar(const Json& data, const Finishes& finishes) {
     collider->SetCenter({0, kGroundClearance + (shape.height - kGroundClearance) * 0.5f, 0});
     BuildBody(root, *car, shape, finishes);
     BuildWheels(root, *car, *stats, shape, finishes);
+    // The blob fades from its middle, so it spreads past the body to leave a dark rim round the wheels.
+    root->AddComponent<Engine::BlobShadow>()->size = {shape.width * 1.35f, shape.length * 1.2f};
     return root;
+}
+
+// A dark rubber mark laid flat on the road behind a skidding tyre; the wheel removes it 10 s after the skid.
+void BuildSkidTrail() {
+    Engine::GameObject* trail = Engine::GameObject::CreateTemplate("SkidTrail");
+    auto* marks = trail->AddComponent<Engine::TrailRenderer>();
+    marks->time = 0.0f;
+    marks->startWidth = marks->endWidth = 0.22f;
+    marks->startColor = marks->endColor = {0.04f, 0.04f, 0.045f, 0.75f};
+    marks->minVertexDistance = 0.25f;
+    marks->alignment = Engine::TrailAlignment::Ground;
+    Engine::Resources::RegisterTemplate("SkidTrail", trail);
 }
 
 }  // namespace
@@ -330,6 +351,7 @@ void BuildCarContent() {
     finishes.amber = MakeMaterial("Turn Signal", {1.0f, 0.6f, 0.1f, 1}, 0.6f, 0);
     finishes.brake = TemplateParts::MakeGlowing("Brake Light", {1.0f, 0.08f, 0.06f, 1}, 0.6f, 1.0f);
 
+    BuildSkidTrail();
     Json data;
     if (!LoadAssetJson("cars.json", data)) return;
     for (const auto& item : data.value("cars", Json::array()))

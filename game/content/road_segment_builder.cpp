@@ -12,6 +12,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/content/road_meshes.h"
+#include "game/content/surface_textures.h"
 #include "game/shared/game_types.h"
 #include "game/shared/static_data.h"
 #include "game/world/road_segment.h"
@@ -238,7 +239,9 @@ int OncomingLanes(const std::string& socket) { return Digit(socket, 1); }
 RoadMaterials RoadMaterials::From(const RoadStyle& style, const std::string& setName) {
     RoadMaterials m;
     m.asphalt = MakeMaterial(setName + " Asphalt", style.asphalt, 0.15f);
+    m.asphalt->mainTexture = SurfaceTextures::Asphalt();
     m.patch = MakeMaterial(setName + " Asphalt Patch", style.patch, 0.1f);
+    m.patch->mainTexture = SurfaceTextures::AsphaltPatch();
     m.marking = MakeMaterial(setName + " Lane Marking", style.marking, 0.35f, style.glowingMarkings);
     m.centreLine = MakeMaterial(setName + " Centre Line", style.centreLine, 0.35f, style.glowingMarkings);
     m.shoulder = MakeMaterial(setName + " Shoulder", style.shoulder, 0.05f);
@@ -258,7 +261,11 @@ Engine::GameObject* BuildRoadSegmentTemplate(const RoadPiece& piece, const RoadS
     if (piece.patched) {
         Engine::Mesh patch;
         const float w = StaticData::laneSize;
-        RoadMeshes::AddStrip(patch, Constant(0.35f * w), Constant(1.4f * w), kPatchHeight, 0.3f * l.length, 0.62f * l.length, 1);
+        const float x0 = 0.35f * w, x1 = 1.4f * w, z0 = 0.3f * l.length, z1 = 0.62f * l.length;
+        RoadMeshes::AddStrip(patch, Constant(x0), Constant(x1), kPatchHeight, z0, z1, 1);
+        // One repeat of the patch's texture over the patch, so its sealed seam runs round the edge.
+        for (size_t i = 0; i < patch.vertices.size(); ++i)
+            patch.uv[i] = {(patch.vertices[i].x - x0) / (x1 - x0), (patch.vertices[i].z - z0) / (z1 - z0)};
         AddPart(root, "Patch", std::move(patch), materials.patch);
     }
     AddPart(root, "Lane Markings", MarkingsMesh(l), materials.marking);

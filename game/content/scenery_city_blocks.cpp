@@ -5,8 +5,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/render/light_pool.h"
 #include "game/content/scenery_meshes.h"
 #include "game/content/scenery_parts.h"
+#include "game/content/surface_textures.h"
 
 namespace Korvane::Scenery {
 namespace {
@@ -125,7 +127,7 @@ void BuildSide(Engine::GameObject* root, const std::vector<Building>& buildings,
         const std::string facade = style.facades[static_cast<size_t>(blockIndex * 3 + index) % style.facades.size()];
         Engine::GameObject* building = Engine::GameObject::CreateTemplate(name);
         building->SetParent(root, false);
-        AddMeshPart(building, "Body", body.Build(name + " Body"), m.Lit(facade));
+        AddMeshPart(building, "Body", body.Build(name + " Body"), m.Textured(facade, SurfaceTextures::Facade(), 3.0f));
         AddMeshPart(building, "Roof Plant", roof.Build(name + " Roof"), m.Lit(style.roofTop));
 
         // Window strips on the facade that faces the road, split into panes.
@@ -150,6 +152,19 @@ void BuildSide(Engine::GameObject* root, const std::vector<Building>& buildings,
     }
 }
 
+// Warm sodium light on the road under a lamp; the pool is drawn only while the scene is dark.
+void StreetLightPool(Engine::GameObject* root, Engine::Vector3 groundUnderLamp) {
+    auto* pool = TemplateParts::Child(root, "Street Light Pool", groundUnderLamp)->AddComponent<Engine::LightPool>();
+    pool->color = {1.0f, 0.68f, 0.32f, 1.0f};
+    pool->intensity = 0.45f;
+    pool->size = {13.0f, 13.0f};
+    pool->forwardOffset = 0.0f;
+    // Over the pavement too, which stands a kerb above the road.
+    pool->groundOffset = 0.16f;
+    pool->lamps = {{0.0f, 6.75f, 0.0f}};
+    pool->glareSize = 1.4f;
+}
+
 void BuildStreet(Engine::GameObject* root, const CityStyle& style, const CityLayout& layout, MaterialSet& m) {
     const float pavementWidth = layout.buildingLine - layout.kerb;
     SceneryMeshBuilder pavement, ground, poles, lamps;
@@ -161,8 +176,9 @@ void BuildStreet(Engine::GameObject* root, const CityStyle& style, const CityLay
         poles.Prism({poleX, 0.14f, layout.blockLength * 0.5f}, 0.12f, 0.09f, 7.0f, 6);
         poles.Beam({poleX, 7.0f, layout.blockLength * 0.5f}, {poleX - sign * 1.6f, 7.0f, layout.blockLength * 0.5f}, 0.12f);
         lamps.Box({poleX - sign * 1.6f, 6.85f, layout.blockLength * 0.5f}, {0.7f, 0.18f, 0.35f});
+        if (style.night) StreetLightPool(root, {poleX - sign * 1.6f, 0.0f, layout.blockLength * 0.5f});
     }
-    AddMeshPart(root, "Pavement", pavement.Build("City Pavement"), m.Lit(style.pavement));
+    AddMeshPart(root, "Pavement", pavement.Build("City Pavement"), m.Textured(style.pavement, SurfaceTextures::Asphalt(), 2.0f));
     AddMeshPart(root, "Ground", ground.Build("City Ground"), m.Lit(style.ground));
     AddMeshPart(root, "Lamp Posts", poles.Build("City Lamp Posts"), m.Lit(style.lampPole, 0.4f));
     AddMeshPart(root, "Lamps", lamps.Build("City Lamps"), style.night ? m.Glowing(style.litWindow) : m.Lit(style.lamp));

@@ -12,6 +12,7 @@
 #include "engine/resources/resources.h"
 #include "game/content/assets_folder.h"
 #include "game/content/scenery_parts.h"
+#include "game/content/surface_textures.h"
 #include "game/shared/static_data.h"
 #include "game/world/environment_generator.h"
 #include "game/world/terrain_generator.h"
@@ -62,6 +63,9 @@ void SetUpTiles(TerrainGenerator& terrain, const Json& generator) {
     sand->name = "Desert Sand";
     sand->color = Scenery::ParseColor(generator.value("sand", std::string("#D6B27A")), where + ".sand");
     sand->smoothness = 0.05f;
+    sand->mainTexture = SurfaceTextures::Sand();
+    // Terrain texture space is in metres; the ripples repeat every eight.
+    sand->mainTextureScale = {1.0f / 8.0f, 1.0f / 8.0f};
     terrain.meshMaterial = sand;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "game/content/scenery_meshes.h"
 #include "game/content/scenery_parts.h"
+#include "game/content/surface_textures.h"
 
 namespace Korvane::Scenery {
 namespace {
@@ -63,8 +64,8 @@ void Fields(Engine::GameObject* root, const Json& block, const FarmLayout& layou
             for (float x = inner + layout.rowSpacing * 0.5f; x < layout.fieldsEnd; x += layout.rowSpacing)
                 crops.Box({sign * x, 0.15f, z0 + length * 0.5f}, {0.7f, 0.3f, length - 1.0f});
             const std::string name = std::string(side) + " Field " + std::to_string(f + 1);
-            AddMeshPart(root, name, soil.Build(name), m.Lit(Darker(colour, where), 0.05f));
-            AddMeshPart(root, name + " Crops", crops.Build(name + " Crops"), m.Lit(colour, 0.05f));
+            AddMeshPart(root, name, soil.Build(name), m.Textured(Darker(colour, where), SurfaceTextures::Field(), 4.0f, 0.05f));
+            AddMeshPart(root, name + " Crops", crops.Build(name + " Crops"), m.Textured(colour, SurfaceTextures::Field(), 4.0f, 0.05f));
         }
     }
 }

@@ -18,7 +18,15 @@ void SceneryMeshBuilder::Triangle(Vector3 a, Vector3 b, Vector3 c, Vector3 insid
     if (Vector3::Dot(face, (a + b + c) / 3.0f - inside) < 0.0f) std::swap(b, c);
     const int first = static_cast<int>(mesh->vertices.size());
     mesh->vertices.insert(mesh->vertices.end(), {a, b, c});
-    mesh->uv.insert(mesh->uv.end(), {{0, 0}, {0, 1}, {1, 1}});
+    // Planar texture space in metres, projected along the face's main axis, so grain keeps its size on
+    // every wall and field whatever its shape.
+    const Vector3 n = Vector3::Cross(b - a, c - a);
+    const float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
+    auto planar = [&](Vector3 p) {
+        if (ay >= ax && ay >= az) return Engine::Vector2{p.x, p.z};
+        return ax >= az ? Engine::Vector2{p.z, p.y} : Engine::Vector2{p.x, p.y};
+    };
+    mesh->uv.insert(mesh->uv.end(), {planar(a), planar(b), planar(c)});
     mesh->triangles.insert(mesh->triangles.end(), {first, first + 1, first + 2});
 }
 

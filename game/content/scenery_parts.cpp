@@ -30,6 +30,21 @@ MaterialPtr MaterialSet::Lit(const std::string& hex, float smoothness) {
     return slot;
 }
 
+MaterialPtr MaterialSet::Textured(const std::string& hex, const std::shared_ptr<Engine::Texture>& texture, float metres,
+                                  float smoothness) {
+    auto& slot = cache["textured " + hex + " " + texture->name];
+    if (!slot) {
+        slot = std::make_shared<Engine::Material>();
+        slot->name = "Scenery " + hex + " " + texture->name;
+        slot->color = ParseColor(hex, "scenery material");
+        slot->smoothness = smoothness;
+        slot->mainTexture = texture;
+        const float repeat = metres > 0.0f ? 1.0f / metres : 1.0f;
+        slot->mainTextureScale = {repeat, repeat};
+    }
+    return slot;
+}
+
 MaterialPtr MaterialSet::Glowing(const std::string& hex) {
     auto& slot = cache["glow " + hex];
     if (!slot) {

@@ -14,6 +14,7 @@
 #include "engine/math/vector.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/texture.h"
 
 #include "game/content/template_parts.h"
 #include "game/shared/game_types.h"
@@ -34,6 +35,9 @@ public:
     MaterialPtr Lit(const std::string& hex, float smoothness = 0.15f);
     // Glows at night: its emission equals its colour.
     MaterialPtr Glowing(const std::string& hex);
+    // Lit, with `texture` repeating every `metres` of the scenery mesh's planar texture space.
+    MaterialPtr Textured(const std::string& hex, const std::shared_ptr<Engine::Texture>& texture, float metres,
+                         float smoothness = 0.15f);
 
 private:
     std::map<std::string, MaterialPtr> cache;

@@ -9,10 +9,12 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources/resources.h"
 #include "game/content/assets_folder.h"
 #include "game/content/car_meshes.h"
+#include "game/content/lamp_glow.h"
 #include "game/content/template_parts.h"
 #include "game/content/traffic_body_shapes.h"
 #include "game/traffic/ai_cars_controller.h"
@@ -132,6 +134,8 @@ void BuildLamps(Engine::GameObject* model, CarController& car, const Model& m, c
         AddMesh(Child(model, "head_lamp", {x, y, front}), lamps, finishes.head);
         AddMesh(Child(model, "tail_lamp", {x, y, -front}), lamps, finishes.tail);
     }
+    LampGlow::Add(model, {{-lampX, y, front + 0.05f}, {lampX, y, front + 0.05f}},
+                  {{-lampX, y, -front - 0.05f}, {lampX, y, -front - 0.05f}});
     for (float z : {front, -front}) {
         Engine::GameObject* left = Child(model, "left_turn_signal", {-signalX, y, z});
         AddMesh(left, signal, finishes.amber);
@@ -204,6 +208,8 @@ Engine::GameObject* BuildModel(const Model& m, const std::string& name, Engine::
     }
     BuildLamps(model, *car, m, finishes);
     BuildWheels(root, *car, m, finishes);
+    // The blob fades from its middle, so it spreads past the body to leave a dark rim round the wheels.
+    root->AddComponent<Engine::BlobShadow>()->size = {m.size.width * 1.35f, m.size.length * 1.2f};
     return root;
 }
 

@@ -65,6 +65,10 @@ public:
     void LateUpdate() override;
     void OnDestroy() override;
 
+    // What the race scene knew at the last frame's end.
+    using Snapshot = RaceRecorderState::Snapshot;
+    const Snapshot& LastSnapshot() const { return snapshot; }
+
 private:
     static inline Engine::Ref<RaceRecorder> instance;
 

@@ -62,7 +62,7 @@ CarController* ShowroomCar(std::string& error) {
 
 }  // namespace
 
-bool LaunchRace(GameMode mode, RoadType road, std::string& error) {
+bool LaunchRace(GameMode mode, RoadType road, std::string& error, const std::function<bool(std::string& error)>& prepare) {
     Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Dummy));
     // Checked data cannot throw here; a field the check does not know yet must still not crash the start.
     try {
@@ -98,6 +98,7 @@ bool LaunchRace(GameMode mode, RoadType road, std::string& error) {
         StaticData::TerrainType = TerrainForRoad(road);
     }
 
+    if (prepare && !prepare(error)) return false;
     if (!ShowroomCar(error)) return false;
     Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Game));
     return true;

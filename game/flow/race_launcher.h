@@ -2,6 +2,7 @@
 // selections written, the showroom's car made and carried into the race scene.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "game/shared/game_types.h"
@@ -11,7 +12,9 @@ namespace Korvane {
 // The scenery the picker pairs with each road.
 TerrainType TerrainForRoad(RoadType road);
 
-// False, with the reason, when the race cannot start (no car to drive).
-[[nodiscard]] bool LaunchRace(GameMode mode, RoadType road, std::string& error);
+// False, with the reason, when the race cannot start (no car to drive, or `prepare` refused).
+// `prepare` runs once the profile is loaded, before the car is chosen (a replay sets its recorded car there).
+[[nodiscard]] bool LaunchRace(GameMode mode, RoadType road, std::string& error,
+                const std::function<bool(std::string& error)>& prepare = {});
 
 }  // namespace Korvane

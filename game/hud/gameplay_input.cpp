@@ -11,6 +11,7 @@
 #include "game/shared/race_state.h"
 #include "game/shared/static_data.h"
 #include "game/profile/user_data.h"
+#include "game/shared/replay_channel.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/gear_changer.h"
 
@@ -29,7 +30,9 @@ void GameplayInput::SubscribeGearChanger(GearChanger* changer, Engine::Subscript
     if (!changer || subscription) return;
     Engine::Ref<GearChanger> widget(changer);
     subscription = changer->OnGearChanged.Listen([this, widget] {
-        if (auto* car = currentCar.Get(); car && widget) car->ChangeGear(*widget);
+        auto* car = currentCar.Get();
+        if (car && widget && !UserData::AutoChangeGears() && widget->CurrentGear() != car->CurrentGear())
+            ShiftGear(widget->CurrentGear());
     });
 }
 
@@ -56,7 +59,8 @@ void GameplayInput::SetGasBrakePositions(bool /*split*/) {}
 void GameplayInput::SoftCalibration() {}
 
 void GameplayInput::PressGas(bool pressed) {
-    if (pressed == gasHeld) return;
+    if (!ReplayChannel::Admits() || pressed == gasHeld) return;
+    ReplayChannel::Note(pressed ? ReplayInput::GasOn : ReplayInput::GasOff);
     gasHeld = pressed;
     if (pressed) {
         OnGasPressed.Raise();
@@ -66,14 +70,23 @@ void GameplayInput::PressGas(bool pressed) {
 }
 
 void GameplayInput::PressBrake(bool pressed) {
-    if (pressed == brakeHeld) return;
+    if (!ReplayChannel::Admits() || pressed == brakeHeld) return;
+    ReplayChannel::Note(pressed ? ReplayInput::BrakeOn : ReplayInput::BrakeOff);
     brakeHeld = pressed;
     if (auto* car = currentCar.Get()) car->Brake(pressed);
 }
 
 void GameplayInput::HoldSteer(int direction) {
+    if (!ReplayChannel::Admits()) return;
     heldDirection = direction < 0 ? -1 : (direction > 0 ? 1 : 0);
     if (heldDirection == 0) isSteering = false;
+}
+
+void GameplayInput::ShiftGear(int gear) {
+    auto* car = currentCar.Get();
+    if (!car || !ReplayChannel::Admits()) return;
+    ReplayChannel::Note(ReplayInput::Gear, gear);
+    car->ShiftGearTo(gear);
 }
 
 void GameplayInput::SteerStep(float direction) {
@@ -83,7 +96,12 @@ void GameplayInput::SteerStep(float direction) {
     if (auto* car = currentCar.Get()) car->Steer(leftRightInput);
 }
 
+void GameplayInput::SetDeviceAcceleration(Engine::Vector3 acceleration) {
+    if (ReplayChannel::Admits()) deviceAcceleration = acceleration;
+}
+
 void GameplayInput::SetTiltAngle(float degrees) {
+    if (!ReplayChannel::Admits()) return;
     const float radians = degrees * Engine::Mathf::Deg2Rad;
     deviceAcceleration = {std::sin(radians), -std::cos(radians), 0.0f};
 }
@@ -99,11 +117,16 @@ float GameplayInput::TiltSteering(float degrees) {
 void GameplayInput::FixedUpdate() {
     if (UserData::Steering() != SteeringType::Tilt) return;
     // No gyroscope on this platform: the accelerometer's angle.
-    const float theta = std::atan2(deviceAcceleration.x, -deviceAcceleration.y) * 57.29578f;
+    const float theta = ReplayChannel::ReadTilt(std::atan2(deviceAcceleration.x, -deviceAcceleration.y) * 57.29578f);
     if (auto* car = currentCar.Get()) car->Steer(TiltSteering(theta) * Engine::Time::fixedDeltaTime());
 }
 
 void GameplayInput::Update() {
+    // The turn buttons as this frame reads them: a replay's recorded ones while it plays.
+    if (const int read = ReplayChannel::ReadSteer(heldDirection); read != heldDirection) {
+        heldDirection = read;
+        if (read == 0) isSteering = false;
+    }
     if (heldDirection != 0) SteerStep(static_cast<float>(heldDirection));
     if (UserData::Steering() == SteeringType::Buttons && !isSteering) {
         leftRightInput = 0.0f;

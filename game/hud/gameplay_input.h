@@ -61,10 +61,12 @@ public:
     void PressBrake(bool pressed);
     // Holds the left (-1) or right (+1) turn button, or releases both (0).
     void HoldSteer(int direction);
+    // A manual shift to `gear`, from the gear changers or the keys.
+    void ShiftGear(int gear);
 
     // Tilt steering reads the device's acceleration (landscape axes); desktops emulate the lean through
     // SetTiltAngle. Upright and level reads (0, -1, 0).
-    void SetDeviceAcceleration(Engine::Vector3 acceleration) { deviceAcceleration = acceleration; }
+    void SetDeviceAcceleration(Engine::Vector3 acceleration);
     void SetTiltAngle(float degrees);
     // Degrees of lean to the steering value of one second: dead zone, limit and linearity applied.
     static float TiltSteering(float degrees);

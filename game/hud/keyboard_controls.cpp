@@ -61,8 +61,8 @@ void KeyboardControls::Update() {
 
     CarController* car = RaceState::CurrentCar();
     if (car && !UserData::AutoChangeGears()) {
-        if (Pressed(KeyCode::E, KeyCode::LeftShift)) car->ShiftGearTo(car->CurrentGear() + 1);
-        if (Input::GetKeyDown(KeyCode::Q)) car->ShiftGearTo(car->CurrentGear() - 1);
+        if (Pressed(KeyCode::E, KeyCode::LeftShift)) input->ShiftGear(car->CurrentGear() + 1);
+        if (Input::GetKeyDown(KeyCode::Q)) input->ShiftGear(car->CurrentGear() - 1);
     }
 }
 

@@ -30,6 +30,7 @@ inline constexpr const char* kSpinCount = "SPIN_COUNT";
 inline constexpr const char* kCoinsCount = "COINS_COUNT";
 inline constexpr const char* kTimerKey = "TIMER_KEY";
 inline constexpr const char* kWatchVideoTimerKey = "WATCH_VIDEO_TIMER_KEY";
+inline constexpr const char* kGhostCarOn = "GhostCarOn";
 }  // namespace SettingsKeys
 
 // The settings a setter of UserData changes.

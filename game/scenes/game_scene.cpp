@@ -4,6 +4,7 @@
 #include "engine/camera/camera.h"
 #include "engine/core/scene.h"
 #include "engine/render/light.h"
+#include "engine/render/render_settings.h"
 #include "game/cameras/race_camera_rig.h"
 #include "game/content/road_content.h"
 #include "game/content/scenery_content.h"
@@ -11,6 +12,8 @@
 #include "game/flow/floating_origin.h"
 #include "game/flow/gameplay_controller.h"
 #include "game/shared/static_data.h"
+#include "game/cameras/gameplay_camera_controller.h"
+#include "game/hud/countdown_label.h"
 #include "game/hud/gameplay_input.h"
 #include "game/hud/gameplay_interface.h"
 #include "game/hud/info_labels_controller.h"
@@ -69,6 +72,8 @@ void BuildSky(Engine::Scene& scene) {
         {0.46f, 0.46f, 0.44f, 1.0f},  // cityDay
     };
     GroundPlane::Create(scene, kGround[static_cast<int>(StaticData::TerrainType)]);
+    // Fair-weather cloud by day; a clear night sky keeps the city's lights the brightest thing in it.
+    Engine::RenderSettings::SetSkyClouds(night ? 0.0f : 0.45f);
     if (auto* camera = Engine::FindObjectOfType<Engine::Camera>(true))
         camera->backgroundColor = night ? Engine::Color{0.02f, 0.03f, 0.08f, 1.0f} : Engine::Color{0.22f, 0.38f, 0.66f, 1.0f};
 }
@@ -90,6 +95,7 @@ void BuildGameScene(Engine::Scene& scene) {
     AddObject<FloatingOrigin>(scene, "FloatingOrigin");
 
     BuildRaceCameraRig(scene);
+    if (auto* rig = Engine::FindObjectOfType<GameplayCameraController>(true)) CountdownLabel::AddTo(*rig);
     BuildSky(scene);
 }
 

@@ -5,12 +5,19 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/storage/atomic_file.h"
+#include "engine/storage/data_folder.h"
 #include "game/content/assets_folder.h"
 #include "game/content/designer_data_check.h"
 #include "game/devtools/autopilot.h"
 #include "game/devtools/race_recorder.h"
 #include "game/flow/race_launcher.h"
 #include "game/profile/user_data.h"
+#include "game/shared/replay_channel.h"
+#include "game/replay/replay_player.h"
+#include "game/replay/replay_playback.h"
+#include "game/replay/replay_recorder.h"
+#include "game/replay/replay_store.h"
 #include "game/scenes/scene_registry.h"
 #include "game/shared/game_types.h"
 
@@ -25,6 +32,14 @@ bool CreateRunHelpers(const Engine::CommandLine& cl, std::string& error) {
     Engine::GameObject::DontDestroyOnLoad(helpers);
     auto* recorder = helpers->AddComponent<RaceRecorder>();
     if (!cl.traceFile.empty() && !recorder->OpenTrace(cl.traceFile, error)) return false;
+    if (ReplayPlayback::Active()) {
+        // Where the autopilot would be: the recorded presses land where a driver's did.
+        helpers->AddComponent<ReplayPlayer>();
+        return true;
+    }
+    // Only a race the run starts itself can be played again: a race from the menus follows menu clicks and
+    // random draws that a replay does not hold.
+    if (!cl.raceMode.empty()) helpers->AddComponent<ReplayRecorder>()->Begin(cl.seed);
     if (cl.autopilot) helpers->AddComponent<Autopilot>();
     return true;
 }
@@ -53,8 +68,11 @@ bool DesignerDataUsable(std::string& error) {
 
 bool StartGame(const Engine::CommandLine& cl, std::string& error) {
     if (!DesignerDataUsable(error)) return false;
+    // Replays written when a run was killed leave their temporaries; the profile's files clean up their own.
+    Engine::RemoveStaleTemporariesIn(ReplayStore::Folder(Engine::PersistentDataPath()));
     continuedByScript = !cl.scriptFile.empty();
     RegisterGameScenes();
+    if (!cl.replayFile.empty()) return ReplayPlayback::Start(cl.replayFile, error) && CreateRunHelpers(cl, error);
     if (!cl.raceMode.empty())
         return LaunchRace(*ParseGameMode(cl.raceMode), *ParseRoadType(cl.raceRoad), error) && CreateRunHelpers(cl, error);
     Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Loading));
@@ -63,12 +81,15 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
 
 // A run ends at its game over unless a script goes on from the results screen.
 bool Finished() {
+    // A replay runs all its recorded frames, whatever the race does in them.
+    if (ReplayPlayback::Active()) return ReplayPlayback::Finished();
     auto* recorder = RaceRecorder::Instance();
     return recorder && recorder->GameOverReached() && !continuedByScript;
 }
 
 void Report() {
     if (auto* recorder = RaceRecorder::Instance()) recorder->FillReport();
+    ReplayPlayback::Check();
 }
 
 bool Finish(std::string& error) {
@@ -86,6 +107,8 @@ Engine::GameHooks MakeGameHooks() {
     hooks.report = Report;
     hooks.finish = Finish;
     hooks.save = UserData::SaveBeforeExit;
+    hooks.frameStep = ReplayChannel::BeginFrame;
+    hooks.failureStatus = ReplayPlayback::FailureStatus;
     return hooks;
 }
 

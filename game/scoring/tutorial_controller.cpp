@@ -3,6 +3,7 @@
 #include "engine/core/time.h"
 #include "engine/storage/settings_store.h"
 #include "game/shared/race_state.h"
+#include "game/shared/replay_channel.h"
 
 namespace Korvane {
 
@@ -47,6 +48,8 @@ void TutorialController::OnGameStateChanged(GameState state) {
 }
 
 void TutorialController::Next() {
+    if (!ReplayChannel::Admits()) return;
+    ReplayChannel::Note(ReplayInput::TutorialNext);
     switch (currentStep) {
         case TutorialSteps::None:
         case TutorialSteps::Gas:

@@ -187,10 +187,16 @@ bool AllowedSettings(const std::string& text, const Reference& ref) {
 }
 
 // Names of files in the folder other than the two files themselves.
+// Whatever lies in the profile's folder beside its two files and the replays the game keeps.
 std::vector<std::string> Leftovers(const fs::path& dir) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
+        if (name == "replays" && entry.is_directory()) {
+            for (const auto& replay : fs::directory_iterator(entry.path()))
+                if (replay.path().extension() != ".kvreplay") names.push_back("replays/" + replay.path().filename().string());
+            continue;
+        }
         if (name != "data.json" && name != "settings.json") names.push_back(name);
     }
     return names;

@@ -19,9 +19,10 @@ struct Result {
     std::string out;  // standard output and error, in order
 };
 
-inline Result Run(const std::string& args) {
+// `env` is put before the command ("NAME=value ...").
+inline Result Run(const std::string& args, const std::string& env = "") {
     Result r;
-    std::string cmd = std::string(KORVANE_EXE) + " " + args + " 2>&1";
+    std::string cmd = env + (env.empty() ? "" : " ") + std::string(KORVANE_EXE) + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf{};

@@ -21,7 +21,7 @@ TEST(CommandLineTest, AcceptsTheWholeLine) {
     std::string error;
     ASSERT_TRUE(Parse({"--seed", "7", "--data-dir", "/tmp/d", "--fps", "60", "--race", "TimeAttack", "Highway",
                        "--autopilot", "--seconds", "12.5", "--script", "s.txt", "--report", "-", "--trace", "t.csv",
-                       "--screenshot", "a.png", "--log-level", "warning"},
+                       "--screenshot", "a.png", "--log-level", "warning", "--uncapped"},
                       cl, error))
         << error;
     EXPECT_FALSE(cl.headless);
@@ -38,6 +38,7 @@ TEST(CommandLineTest, AcceptsTheWholeLine) {
     EXPECT_EQ(cl.traceFile, "t.csv");
     EXPECT_EQ(cl.screenshotFile, "a.png");
     EXPECT_EQ(cl.logLevel, Engine::LogLevel::Warning);
+    EXPECT_TRUE(cl.uncapped);
 
     CommandLine headless;
     ASSERT_TRUE(Parse({"--headless", "--report", "-"}, headless, error)) << error;
@@ -63,6 +64,10 @@ TEST(CommandLineTest, RejectsWhatIsMalformed) {
         {{"headless"}, "unknown option 'headless'"},
         {{"--headless", "--seconds", "3", "--screenshot", "a.png"}, "--screenshot needs a window and cannot work with --headless"},
         {{"--screenshot", "a.png"}, "--screenshot needs --seconds to say when to take it"},
+        {{"--replay"}, "--replay needs a file or folder"},
+        {{"--replay", "r.kvreplay", "--autopilot"}, "--replay plays a recorded race: it takes no --race, --autopilot or --script"},
+        {{"--race", "NormalDrive", "Highway", "--replay", "r.kvreplay"},
+         "--replay plays a recorded race: it takes no --race, --autopilot or --script"},
     };
     for (const auto& c : cases) {
         CommandLine cl;

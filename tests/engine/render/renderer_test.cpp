@@ -1,23 +1,30 @@
 // Draws small scenes through a real GL context (SDL's offscreen driver on Mesa, no X server), saves the
 // frame as a PNG and reads it back. Skips where the machine cannot create a context.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
-#include <tuple>
 
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/camera/post_process_layer.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/light.h"
+#include "engine/render/light_pool.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_mesh.h"
+#include "engine/render/texture.h"
+#include "engine/render/trail_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "tests/engine/core/core_test_support.h"
+#include "tests/engine/render/test_image.h"
 
 namespace {
 
@@ -26,6 +33,8 @@ using namespace Engine;
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 constexpr Color kBackground{0.1f, 0.1f, 0.3f, 1.0f};
+// The game's default: full resolution, no multisampling, a shadow map.
+constexpr int kDefaultQuality = 3;
 
 // Four corners clockwise as seen from the side that should show.
 void AddQuad(Mesh& mesh, Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
@@ -59,43 +68,8 @@ std::shared_ptr<Mesh> QuadMesh(bool facingCamera) {
     return mesh;
 }
 
-struct Rgb {
-    int r, g, b;
-    bool operator<(const Rgb& o) const { return std::tie(r, g, b) < std::tie(o.r, o.g, o.b); }
-};
-
-class Image {
-public:
-    bool Load(const std::string& path) {
-        int channels = 0;
-        unsigned char* data = stbi_load(path.c_str(), &width_, &height_, &channels, 4);
-        if (!data) return false;
-        pixels_.assign(data, data + static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
-        stbi_image_free(data);
-        return true;
-    }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    // x from the left, y from the top, as an image viewer shows it.
-    Rgb At(int x, int y) const {
-        const size_t i = Index(x, y);
-        return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
-    }
-    int Alpha(int x, int y) const { return pixels_[Index(x, y) + 3]; }
-    int DistinctColours() const {
-        std::set<Rgb> seen;
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) seen.insert(At(x, y));
-        return static_cast<int>(seen.size());
-    }
-
-private:
-    size_t Index(int x, int y) const {
-        return (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
-    }
-    int width_ = 0, height_ = 0;
-    std::vector<unsigned char> pixels_;
-};
+using EngineTest::Image;
+using EngineTest::Rgb;
 
 int Byte(float v) { return static_cast<int>(v * 255.0f + 0.5f); }
 
@@ -141,6 +115,7 @@ public:
         if (!Window::IsOpen()) GTEST_SKIP() << "no GL context on this machine: " << openError_;
         SceneFixture::SetUp();
         RenderSettings::ResetForTests();
+        Application::SetQualityLevel(kDefaultQuality);
         Renderer::Install();
         GameObject* go = GameObject::Create("Main Camera");
         go->SetTag(std::string(Camera::kMainCameraTag));
@@ -156,6 +131,7 @@ public:
     void TearDown() override {
         if (!Window::IsOpen()) return;
         RenderSettings::ResetForTests();
+        Application::SetQualityLevel(0);
         SceneFixture::TearDown();
     }
 
@@ -327,7 +303,7 @@ TEST_F(RendererTest, MeshesUploadOncePerVersionAndFreeWhenTheyDie) {
     GameObject* own = Add("C", BoxMesh(1.0f), Color::red(), {0, 1.5f, 0});
     Frames(1);
     const RenderStats first = Renderer::lastFrame();
-    EXPECT_EQ(first.drawCalls, 3);
+    EXPECT_EQ(first.surfaces, 3);
     EXPECT_EQ(first.meshesOnGpu, 2);
     Frames(3);
     EXPECT_EQ(Renderer::lastFrame().meshUploads, first.meshUploads) << "unchanged meshes are not sent again";
@@ -347,8 +323,304 @@ TEST_F(RendererTest, ObjectsOutsideTheViewAreNotDrawn) {
     GameObject* hidden = Add("Inactive", BoxMesh(1.0f), Color::red(), {0, 1, 0});
     hidden->SetActive(false);
     Frames(1);
-    EXPECT_EQ(Renderer::lastFrame().drawCalls, 1);
+    EXPECT_EQ(Renderer::lastFrame().surfaces, 1);
     EXPECT_EQ(Renderer::lastFrame().culled, 2);
 }
 
 }  // namespace
+
+namespace {
+
+// A 2x2 picture: red, green along the bottom row; blue, white along the top.
+std::shared_ptr<Texture> Checker() {
+    auto texture = std::make_shared<Texture>(2, 2);
+    texture->filterMode = FilterMode::Point;
+    texture->mipmaps = false;
+    texture->SetPixel(0, 0, {255, 0, 0, 255});
+    texture->SetPixel(1, 0, {0, 255, 0, 255});
+    texture->SetPixel(0, 1, {0, 0, 255, 255});
+    texture->SetPixel(1, 1, {255, 255, 255, 255});
+    return texture;
+}
+
+// A quad facing the camera with uv 0..1 from its lower left corner.
+std::shared_ptr<Mesh> UvQuad() {
+    auto mesh = QuadMesh(true);
+    mesh->uv = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    return mesh;
+}
+
+// A wide floor at y = 0, facing up.
+std::shared_ptr<Mesh> FloorMesh(float size) {
+    auto mesh = std::make_shared<Mesh>();
+    const float h = size * 0.5f;
+    AddQuad(*mesh, {-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h});
+    mesh->RecalculateNormals();
+    return mesh;
+}
+
+}  // namespace
+
+TEST_F(RendererTest, TexturesShowTheirTexelsMovedByOffsetAndScale) {
+    struct Case {
+        const char* name;
+        Vector2 offset, scale;
+        TextureWrapMode wrap;
+        Color lowerLeft, upperRight;
+    };
+    const Case cases[] = {
+        {"as made", {0, 0}, {1, 1}, TextureWrapMode::Repeat, Color::red(), Color::white()},
+        {"half a picture across", {0.5f, 0}, {1, 1}, TextureWrapMode::Repeat, Color::green(), Color::blue()},
+        // Twice over: the quarter points of the quad land on texels (0, 0) and (1, 1) of the second repeat.
+        {"repeated twice", {0, 0}, {2, 2}, TextureWrapMode::Repeat, Color::red(), Color::white()},
+        {"clamped past the edge", {0.5f, 0.5f}, {1, 1}, TextureWrapMode::Clamp, Color::white(), Color::white()},
+    };
+    auto texture = Checker();
+    GameObject* quad = Add("Picture", UvQuad(), Color::white(), {0, 0, 0}, ShaderKind::Unlit);
+    quad->transform()->SetLocalScale({4, 4, 1});
+    Material& material = *quad->GetComponent<MeshRenderer>()->material();
+    material.mainTexture = texture;
+    for (const Case& c : cases) {
+        texture->wrapMode = c.wrap;
+        texture->Apply();
+        material.mainTextureOffset = c.offset;
+        material.mainTextureScale = c.scale;
+        const Image image = Shoot("texture");
+        // The quad spans about +-70 pixels around the centre at 6 m.
+        ExpectNear(image.At(kWidth / 2 - 60, kHeight / 2 + 60), c.lowerLeft, 2, c.name);
+        ExpectNear(image.At(kWidth / 2 + 60, kHeight / 2 - 60), c.upperRight, 2, c.name);
+    }
+}
+
+TEST_F(RendererTest, EachSubMeshIsDrawnWithItsOwnMaterial) {
+    auto mesh = std::make_shared<Mesh>();
+    AddQuad(*mesh, {-2, 0.5f, 0}, {-1, 0.5f, 0}, {-1, -0.5f, 0}, {-2, -0.5f, 0});
+    std::vector<int> middle = {4, 5, 6, 4, 6, 7}, right = {8, 9, 10, 8, 10, 11};
+    for (Vector3 v : {Vector3{-0.5f, 0.5f, 0}, Vector3{0.5f, 0.5f, 0}, Vector3{0.5f, -0.5f, 0}, Vector3{-0.5f, -0.5f, 0},
+                      Vector3{1, 0.5f, 0}, Vector3{2, 0.5f, 0}, Vector3{2, -0.5f, 0}, Vector3{1, -0.5f, 0}})
+        mesh->vertices.push_back(v);
+    mesh->AddSubMesh(middle);
+    mesh->AddSubMesh(right);
+    GameObject* go = Add("Three parts", mesh, Color::red(), {0, 0, 0}, ShaderKind::Unlit);
+    auto green = std::make_shared<Material>();
+    green->shader = ShaderKind::Unlit;
+    green->color = Color::green();
+    // Two materials for three sub-meshes: the last one serves the third as well.
+    go->GetComponent<MeshRenderer>()->materials.push_back(green);
+    const Image image = Shoot("submeshes");
+    // 35 pixels a metre at 6 m.
+    ExpectNear(image.At(kWidth / 2 - 52, kHeight / 2), Color::red(), 1, "first sub-mesh");
+    ExpectNear(image.At(kWidth / 2, kHeight / 2), Color::green(), 1, "second sub-mesh");
+    ExpectNear(image.At(kWidth / 2 + 52, kHeight / 2), Color::green(), 1, "third sub-mesh, past the materials");
+    EXPECT_EQ(Renderer::lastFrame().surfaces, 3);
+}
+
+TEST_F(RendererTest, ABoxCastsAShadowOnTheFloorAndNothingElseDarkensIt) {
+    struct Case {
+        const char* name;
+        int quality;
+        bool box;
+        bool blob;
+        bool darkUnder;
+    };
+    const Case cases[] = {
+        {"shadow map", kDefaultQuality, true, false, true},
+        {"shadow map, nothing above", kDefaultQuality, false, false, false},
+        {"lowest quality, blob shadow", 0, true, true, true},
+        {"lowest quality, no blob", 0, true, false, false},
+    };
+    // Looking down at the floor from above and behind, the sun straight overhead.
+    camera->transform()->SetPosition({0, 6, -6});
+    camera->transform()->SetEulerAngles({45, 0, 0});
+    light->transform()->SetEulerAngles({90, 0, 0});
+    Add("Floor", FloorMesh(40), {0.5f, 0.5f, 0.5f}, {0, 0, 0});
+    for (const Case& c : cases) {
+        Application::SetQualityLevel(c.quality);
+        GameObject* box = c.box ? Add("Box", BoxMesh(1.0f), Color::red(), {0, 1.5f, 0}) : nullptr;
+        if (box && c.blob) box->AddComponent<BlobShadow>()->groundOffset = -1.48f;
+        // The floor straight under the box, seen past its near side, against the floor 2.5 m to its right.
+        const Vector3 under = camera->WorldToViewportPoint({0, 0, 0.3f});
+        const Vector3 beside = camera->WorldToViewportPoint({2.5f, 0, 0.3f});
+        const Image image = Shoot("shadow");
+        auto grey = [&](Vector3 viewport) {
+            const Rgb p = image.At(static_cast<int>(viewport.x * kWidth), static_cast<int>((1.0f - viewport.y) * kHeight));
+            return (p.r + p.g + p.b) / 3;
+        };
+        if (c.darkUnder)
+            EXPECT_LT(grey(under), grey(beside) - 40) << c.name;
+        else
+            EXPECT_NEAR(grey(under), grey(beside), 3) << c.name;
+        if (box) box->SetActive(false);
+    }
+}
+
+TEST_F(RendererTest, ParticlesTextAndSpritesAreDrawnOverTheScene) {
+    RenderSettings::SetAmbientLight(Color::black());
+    GameObject* emitter = GameObject::Create("Smoke");
+    emitter->transform()->SetPosition({-2, -0.5f, 0});
+    emitter->transform()->SetEulerAngles({-90, 0, 0});
+    auto* smoke = emitter->AddComponent<ParticleSystem>();
+    smoke->startColor = Color::white();
+    smoke->startSpeed = 0.5f;
+    smoke->startSize = 0.8f;
+    smoke->Play();
+    smoke->Emit(20);
+    GameObject* label = GameObject::Create("Label");
+    label->transform()->SetPosition({1.5f, 0, 0});
+    auto* text = label->AddComponent<TextMesh>();
+    text->text = "1";
+    text->characterSize = 2.0f;
+    text->color = Color::yellow();
+    const Image image = Shoot("effects");
+    EXPECT_GT(image.CountNear({255, 255, 255}, 60, 60, 80, 140, 160), 100) << "smoke puff on the left";
+    EXPECT_GT(image.CountNear({255, 255, 0}, 30, 200, 60, 280, 180), 200) << "the digit on the right";
+
+    // Sprites: the higher order covers the lower one even when it stands behind it.
+    emitter->SetActive(false);
+    text->text.clear();
+    auto sprite = [&](const char* name, Color color, float z, int order) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetPosition({0, 0, z});
+        auto* s = go->AddComponent<SpriteRenderer>();
+        s->color = color;
+        s->size = {2, 2};
+        s->sortingOrder = order;
+    };
+    sprite("Near", Color::red(), -1.0f, 0);
+    sprite("Far", Color::blue(), 1.0f, 1);
+    ExpectNear(Shoot("sprites").At(kWidth / 2, kHeight / 2), Color::blue(), 2, "far sprite of the higher order on top");
+}
+
+TEST_F(RendererTest, PostProcessingDarkensTheCornersOnlyWhileItsLayerIsOn) {
+    camera->backgroundColor = {0.6f, 0.6f, 0.6f, 1.0f};
+    auto* layer = camera->gameObject()->AddComponent<PostProcessLayer>();
+    layer->vignette = 0.5f;
+    const int on = Shoot("post on").At(2, 2).r;
+    layer->SetEnabled(false);
+    const int off = Shoot("post off").At(2, 2).r;
+    EXPECT_NEAR(off, Byte(0.6f), 1);
+    EXPECT_LT(on, off - 20);
+}
+
+TEST_F(RendererTest, QualityLevelsChangeWhatAFrameCosts) {
+    Add("Floor", FloorMesh(40), Color::white(), {0, -1, 0});
+    Add("Box", BoxMesh(1.0f), Color::red(), {0, 0, 0});
+    light->transform()->SetEulerAngles({60, 20, 0});
+    Application::SetQualityLevel(0);
+    Frames(1);
+    EXPECT_EQ(Renderer::lastFrame().shadowDrawCalls, 0) << "blob shadows only";
+    Application::SetQualityLevel(kDefaultQuality);
+    Frames(1);
+    EXPECT_GT(Renderer::lastFrame().shadowDrawCalls, 0) << "a shadow map of the casters";
+}
+
+TEST_F(RendererTest, FogHidesAndSoSkipsWhatLiesPastItsEnd) {
+    Add("Near", BoxMesh(1.0f), Color::red(), {0, 0, 0});
+    Add("Past the fog", BoxMesh(1.0f), Color::red(), {0, 0, 60});
+    RenderSettings::SetFog(true);
+    RenderSettings::SetFogMode(FogMode::Linear);
+    RenderSettings::SetFogStartDistance(10.0f);
+    RenderSettings::SetFogEndDistance(40.0f);
+    Frames(1);
+    EXPECT_EQ(Renderer::lastFrame().surfaces, 1);
+    EXPECT_EQ(Renderer::lastFrame().culled, 1);
+}
+
+TEST_F(RendererTest, HeadlightPoolsShowOnlyInTheDark) {
+    camera->transform()->SetPosition({0, 6, -6});
+    camera->transform()->SetEulerAngles({45, 0, 0});
+    RenderSettings::SetAmbientLight({0.1f, 0.1f, 0.1f, 1});
+    Add("Floor", FloorMesh(40), {0.5f, 0.5f, 0.5f}, {0, 0, 0});
+    GameObject* car = GameObject::Create("Car");
+    car->transform()->SetPosition({0, 0, -3});
+    auto* pool = car->AddComponent<LightPool>();
+    pool->size = {3, 6};
+    pool->forwardOffset = 3.0f;
+    const Vector3 lit = camera->WorldToViewportPoint({0, 0, 0});
+    auto grey = [&](const Image& image) {
+        const Rgb p = image.At(static_cast<int>(lit.x * kWidth), static_cast<int>((1.0f - lit.y) * kHeight));
+        return (p.r + p.g + p.b) / 3;
+    };
+    light->intensity = 0.2f;
+    const int night = grey(Shoot("night"));
+    pool->enabled = false;
+    EXPECT_GT(night, grey(Shoot("night, lamps off")) + 30);
+    light->intensity = 1.0f;
+    const int dayOff = grey(Shoot("day, lamps off"));
+    pool->enabled = true;
+    EXPECT_EQ(grey(Shoot("day")), dayOff) << "by day the pool adds nothing";
+}
+
+TEST_F(RendererTest, TheCloudsTurnWithTheSky) {
+    camera->clearFlags = CameraClearFlags::Skybox;
+    camera->transform()->SetEulerAngles({-40, 0, 0});
+    RenderSettings::SetSkyClouds(0.6f);
+    const Image still = Shoot("clouds");
+    int changed = 0;
+    RenderSettings::SetSkyboxRotation(35.0f);
+    const Image turned = Shoot("clouds turned");
+    for (int y = 0; y < kHeight; y += 8)
+        for (int x = 0; x < kWidth; x += 8) {
+            const Rgb a = still.At(x, y), b = turned.At(x, y);
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 12) ++changed;
+        }
+    EXPECT_GT(changed, 50) << "of " << (kWidth / 8) * (kHeight / 8) << " samples";
+    RenderSettings::SetSkyClouds(0.0f);
+    EXPECT_GT(Shoot("no clouds").DistinctColours(), 1) << "still a gradient";
+}
+
+TEST_F(RendererTest, CopiesOfOneMeshAndMaterialGoInOneDraw) {
+    auto mesh = BoxMesh(0.8f);
+    auto material = std::make_shared<Material>();
+    material->shader = ShaderKind::Unlit;
+    material->color = Color::red();
+    const float xs[] = {-2.4f, -1.2f, 0.0f, 1.2f, 2.4f};
+    for (float x : xs) {
+        GameObject* go = GameObject::Create("Copy");
+        go->transform()->SetPosition({x, 0, 0});
+        go->transform()->SetEulerAngles({0, 30.0f * x, 0});
+        go->AddComponent<MeshFilter>()->mesh = mesh;
+        go->AddComponent<MeshRenderer>()->SetMaterial(material);
+    }
+    // Stretched: its normals need the full inverse transpose, so it is drawn on its own.
+    GameObject* stretched = GameObject::Create("Stretched");
+    stretched->transform()->SetPosition({0, 1.5f, 0});
+    stretched->transform()->SetLocalScale({3, 0.5f, 1});
+    stretched->AddComponent<MeshFilter>()->mesh = mesh;
+    stretched->AddComponent<MeshRenderer>()->SetMaterial(material);
+    const Image image = Shoot("instanced");
+    const RenderStats stats = Renderer::lastFrame();
+    EXPECT_EQ(stats.surfaces, 6);
+    EXPECT_EQ(stats.drawCalls - stats.shadowDrawCalls, 2) << "five copies in one draw, the stretched one alone";
+    for (float x : xs) {
+        const Vector3 at = camera->WorldToViewportPoint({x, 0, 0});
+        ExpectNear(image.At(static_cast<int>(at.x * kWidth), kHeight / 2), Color::red(), 1, "a copy");
+    }
+    const Vector3 top = camera->WorldToViewportPoint({1.0f, 1.5f, 0});
+    ExpectNear(image.At(static_cast<int>(top.x * kWidth), static_cast<int>((1.0f - top.y) * kHeight)), Color::red(), 1,
+               "the stretched box");
+}
+
+TEST_F(RendererTest, ATrailLeavesAMarkOnTheFloorWhereItWent) {
+    camera->transform()->SetPosition({0, 6, -6});
+    camera->transform()->SetEulerAngles({45, 0, 0});
+    light->transform()->SetEulerAngles({90, 0, 0});
+    Add("Floor", FloorMesh(40), {0.7f, 0.7f, 0.7f}, {0, 0, 0});
+    GameObject* wheel = GameObject::Create("Wheel");
+    auto* trail = wheel->AddComponent<TrailRenderer>();
+    trail->time = 0.0f;
+    trail->startWidth = trail->endWidth = 0.5f;
+    trail->startColor = trail->endColor = {0, 0, 0, 1};
+    for (int i = 0; i <= 10; ++i) {
+        wheel->transform()->SetPosition({-2.0f + 0.2f * static_cast<float>(i), 0.01f, 0});
+        Frames(1);
+    }
+    const Image image = Shoot("trail");
+    auto grey = [&](Vector3 world) {
+        const Vector3 v = camera->WorldToViewportPoint(world);
+        const Rgb p = image.At(static_cast<int>(v.x * kWidth), static_cast<int>((1.0f - v.y) * kHeight));
+        return (p.r + p.g + p.b) / 3;
+    };
+    EXPECT_LT(grey({-1.0f, 0, 0}), 40) << "on the mark";
+    EXPECT_GT(grey({1.5f, 0, 0}), 120) << "past where the wheel stopped";
+}

@@ -212,6 +212,15 @@ TEST_F(AtomicFileTest, StaleTemporariesAreRemovedButNotThoseOfRunningGames) {
                                                          "settings.json.tmp-0-1"}));
 }
 
+TEST_F(AtomicFileTest, StaleTemporariesOfAnyFileInAFolderAreRemoved) {
+    const std::string mine = "race-2.kvreplay.tmp-" + std::to_string(getpid()) + "-1";
+    for (const auto& name : {"race-1.kvreplay", "race-1.kvreplay.tmp-99999999-3", "best.kvreplay.tmp-0-1", mine.c_str(),
+                             ".tmp-0-1", "race-3.kvreplay.tmp-x-1"})
+        WriteRaw(folder / name, "x");
+    EXPECT_EQ(RemoveStaleTemporariesIn(folder.path), 2);
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{".tmp-0-1", "race-1.kvreplay", mine, "race-3.kvreplay.tmp-x-1"}));
+}
+
 TEST_F(AtomicFileTest, StaleTemporariesAreLookedForBesideTheLinkedFile) {
     std::filesystem::create_directory(folder / "real");
     std::filesystem::create_symlink("real/data.json", folder / "data.json");

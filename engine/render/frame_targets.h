@@ -1,0 +1,50 @@
+// Where a frame is drawn: straight into the window when nothing needs more, otherwise an offscreen target
+// (scaled, multisampled or post-processed) that is resolved and composited into the window at the end.
+// Internal to the renderer.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include "engine/render/gl_program.h"
+#include "engine/render/render_pass.h"
+
+namespace Engine {
+
+struct PostSettings {
+    bool enabled = false;
+    float bloomIntensity = 0.0f;
+    float vignette = 0.0f;
+};
+
+class FrameTargets {
+public:
+    void Build();
+    void Release();
+    // Binds the scene's target for `frame` (its size already scaled) and says whether it is offscreen.
+    bool Begin(const FrameContext& frame, bool postProcessing);
+    // Resolves the samples and binds the window, ready for post-processing and the screen UI.
+    void EndScene();
+    // Draws the scene into the window with bloom and vignette when asked; nothing to do on-screen.
+    void Composite(const FrameContext& frame, const PostSettings& post);
+    bool offscreen() const { return offscreen_; }
+
+private:
+    struct Target {
+        GLuint framebuffer = 0, color = 0, depth = 0;
+        int width = 0, height = 0, samples = 0;
+    };
+    static void Make(Target& t, int width, int height, int samples, bool withDepth);
+    static void Free(Target& t);
+    void Bloom(const FrameContext& frame);
+
+    Target scene_, multisampled_, bloomA_, bloomB_;
+    GlProgram bloom_, composite_;
+    GLint bloomSource_ = -1, bloomStep_ = -1, bloomThreshold_ = -1;
+    GLint compositeScene_ = -1, compositeBloom_ = -1, compositeBloomIntensity_ = -1, compositeVignette_ = -1,
+          compositePost_ = -1;
+    GLuint emptyVertexArray_ = 0;
+    bool offscreen_ = false;
+    bool multisampling_ = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,84 @@
+// Runs the real executable in a window on SDL's offscreen driver (Mesa, no X server) and looks at what
+// it drew. Skips where the machine cannot open a GL window.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "tests/engine/render/test_image.h"
+#include "tests/engine/storage/storage_test_support.h"
+
+namespace {
+
+using EngineTest::Image;
+using EngineTest::Rgb;
+
+// The countdown's brand orange, #FF5A1F.
+constexpr Rgb kCountdownOrange{255, 90, 31};
+
+class RenderRunTest : public ::testing::Test {
+protected:
+    struct Shot {
+        Image image;
+        nlohmann::json report;
+        bool drawn = false;
+    };
+
+    // A windowed race of `seconds` game seconds on `road`, screenshot at the end, by a player past the tutorial.
+    Shot Race(const std::string& road, double seconds) {
+        const std::string name = road + "-" + std::to_string(static_cast<int>(seconds * 10));
+        const auto data = folder / name;
+        std::filesystem::create_directories(data);
+        std::ofstream(data + "/settings.json") << R"({"IsTutorialDone":{"type":"int","value":1}})";
+        const std::string png = folder / (name + ".png"), report = folder / (name + ".json");
+        // Mesa keeps a few allocations of its own until exit; leak checks of a windowed run would only find those.
+        const std::string command = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" SDL_VIDEODRIVER=offscreen " +
+                                    std::string(KORVANE_EXE) + " --data-dir " + data +
+                                    " --race NormalDrive " + road + " --autopilot --seconds " + std::to_string(seconds) +
+                                    " --screenshot " + png + " --report " + report + " > " + folder.path + "/out.txt 2>&1";
+        Shot shot;
+        const int status = std::system(command.c_str());
+        const std::string out = Engine::StorageTest::ReadOrEmpty(folder / "out.txt");
+        if (status != 0 && out.find("could not") != std::string::npos) return shot;
+        EXPECT_EQ(status, 0) << command << "\n" << out;
+        std::ifstream in(report);
+        if (in) in >> shot.report;
+        shot.drawn = shot.image.Load(png);
+        EXPECT_TRUE(shot.drawn) << png << "\n" << out;
+        return shot;
+    }
+
+    Engine::StorageTest::TempFolder folder;
+};
+
+TEST_F(RenderRunTest, EverySceneryDrawsAFrameWithTheCountdownAtOneAndAHalfSeconds) {
+    std::map<std::string, double> brightness;
+    for (const char* road : {"Highway", "HighwayTwoLanes", "SingleLaneTwoLanes", "HighwayNight"}) {
+        Shot shot = Race(road, 1.5);
+        if (!shot.drawn) GTEST_SKIP() << "no GL window on this machine";
+        const Image& image = shot.image;
+        ASSERT_EQ(image.width(), 1280) << road;
+        ASSERT_EQ(image.height(), 720) << road;
+        EXPECT_GT(image.DistinctColours(), 1000) << road << ": a blank or flat frame";
+        EXPECT_TRUE(shot.report["errors"].empty()) << road << ": " << shot.report["errors"].dump();
+        // A slow machine may not get past the warm-up frames in 1.5 s, so only the keys are sure.
+        EXPECT_TRUE(shot.report.contains("drawCalls") && shot.report.contains("frameMs")) << road;
+        // The digit hangs over the road ahead of the car, in the middle of the screen, above the car's roof
+        // (the starting car is painted much the same orange).
+        EXPECT_GT(image.CountNear(kCountdownOrange, 24, 440, 120, 840, 300), 800) << road << ": no countdown digit";
+        brightness[road] = image.MeanGrey(0, 0, image.width(), image.height());
+    }
+    EXPECT_GT(brightness["SingleLaneTwoLanes"], brightness["HighwayNight"] + 30.0) << "the day city against the night one";
+}
+
+TEST_F(RenderRunTest, TheCountdownIsGoneOnceTheRaceRuns) {
+    Shot shot = Race("Highway", 5.0);
+    if (!shot.drawn) GTEST_SKIP() << "no GL window on this machine";
+    EXPECT_LT(shot.image.CountNear(kCountdownOrange, 24, 440, 120, 840, 300), 50);
+}
+
+}  // namespace

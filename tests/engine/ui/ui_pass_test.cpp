@@ -1,0 +1,128 @@
+// The screen UI drawn through a real GL context (SDL's offscreen driver on Mesa), read back as a PNG.
+// Skips where the machine cannot create a context.
+#include "engine/ui/ui_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "engine/camera/camera.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "engine/render/window.h"
+#include "engine/ui/canvas_group.h"
+#include "tests/engine/render/test_image.h"
+#include "ui_test_support.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+using Engine::Color;
+using Engine::GameObject;
+using Engine::Vector2;
+using EngineTest::Rgb;
+
+constexpr int kWidth = 480, kHeight = 270;  // a quarter of the reference layout
+
+class UiPassTest : public EngineTest::UiFixture {
+public:
+    static void SetUpTestSuite() {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_disable();  // Mesa keeps allocations of its own until the process ends
+#endif
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        std::string error;
+        if (!Engine::Window::Open("ui test", kWidth, kHeight, error)) openError_ = error;
+    }
+    static void TearDownTestSuite() {
+        if (Engine::Window::IsOpen()) Engine::Window::Close();
+        unsetenv("SDL_VIDEODRIVER");
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
+    }
+    void SetUp() override {
+        if (!Engine::Window::IsOpen()) GTEST_SKIP() << "no GL context on this machine: " << openError_;
+        UiFixture::SetUp();
+        Engine::Renderer::Install();
+        Engine::Renderer::AddPass(Engine::RenderPassSlot::ScreenUi, Engine::MakeUiPass());
+        GameObject* go = GameObject::Create("Main Camera");
+        go->SetTag(std::string(Engine::Camera::kMainCameraTag));
+        auto* camera = go->AddComponent<Engine::Camera>();
+        camera->clearFlags = Engine::CameraClearFlags::SolidColor;
+        camera->backgroundColor = Color::black();
+    }
+    void TearDown() override {
+        if (!Engine::Window::IsOpen()) return;
+        UiFixture::TearDown();
+    }
+    EngineTest::Image Shoot(const std::string& name) {
+        Frames(2);
+        const std::string path = ::testing::TempDir() + "ui_" + name + ".png";
+        std::string error;
+        EXPECT_TRUE(Engine::Window::SaveScreenshot(path, error)) << error;
+        EngineTest::Image image;
+        EXPECT_TRUE(image.Load(path)) << path;
+        return image;
+    }
+    Engine::Image* Panel(GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size, Color color) {
+        Engine::RectTransform* rt = Element(parent, "Panel", anchor, position, size);
+        auto* image = rt->gameObject()->AddComponent<Engine::Image>();
+        image->color = color;
+        return image;
+    }
+
+    static inline std::string openError_;
+};
+
+TEST_F(UiPassTest, ImagesFillAndFadeWhereTheirRectanglesLie) {
+    GameObject* canvas = MakeCanvas();
+    Panel(canvas, {0, 0}, {0, 0}, {960, 1080}, Color::red());                 // the left half
+    Engine::Image* dial = Panel(canvas, {1, 1}, {-40, -40}, {400, 400}, Color::green());
+    dial->type = Engine::ImageType::Filled;
+    dial->fillMethod = Engine::FillMethod::Radial360;
+    dial->fillOrigin = 2;  // from the top, clockwise: a quarter reaches the right
+    dial->fillAmount = 0.25f;
+    GameObject* hidden = Panel(canvas, {1, 0}, {-40, 40}, {300, 300}, Color::blue())->gameObject();
+    hidden->AddComponent<Engine::CanvasGroup>()->alpha = 0.0f;
+
+    const EngineTest::Image image = Shoot("images");
+    EXPECT_GT(image.CountNear(Rgb{255, 0, 0}, 8, 0, 0, kWidth / 2, kHeight), kWidth / 2 * kHeight * 95 / 100);
+    // The dial's box is 100 px wide at this size, its top-right corner 10 px in from the window's.
+    const int left = kWidth - 110, top = 10;
+    EXPECT_GT(image.CountNear(Rgb{0, 255, 0}, 8, left + 55, top, left + 100, top + 45), 40 * 40);   // upper right quarter
+    EXPECT_EQ(image.CountNear(Rgb{0, 255, 0}, 8, left, top + 55, left + 45, top + 100), 0);          // lower left
+    EXPECT_EQ(image.CountNear(Rgb{0, 0, 255}, 60, kWidth / 2, kHeight / 2, kWidth, kHeight), 0);
+}
+
+TEST_F(UiPassTest, TextIsDrawnInItsColourWithItsInlineIcon) {
+    auto sheet = std::make_shared<Engine::Texture>(8, 8);  // white: the icon shows as a white square
+    auto icon = std::make_shared<Engine::Sprite>();
+    icon->texture = sheet;
+    icon->rect = {0, 0, 8, 8};
+    Engine::InlineSprites::Set({icon});
+    GameObject* canvas = MakeCanvas();
+    Engine::RectTransform* rt = Element(canvas, "Score", {0.5f, 1}, {0, -40}, {1200, 200});
+    auto* text = rt->gameObject()->AddComponent<Engine::Text>();
+    text->text = "<color=#FFC83D>12 500</color> <sprite=0>";
+    text->fontSize = 160;
+    text->bold = true;
+    text->alignment = Engine::TextAnchor::UpperCenter;
+
+    const EngineTest::Image image = Shoot("text");
+    const int gold = image.CountNear(Rgb{0xFF, 0xC8, 0x3D}, 40, 0, 0, kWidth, kHeight / 2);
+    const int white = image.CountNear(Rgb{255, 255, 255}, 20, 0, 0, kWidth, kHeight / 2);
+    EXPECT_GT(gold, 200) << "the digits";
+    EXPECT_GT(white, 100) << "the icon";
+    EXPECT_EQ(image.CountNear(Rgb{0xFF, 0xC8, 0x3D}, 40, 0, kHeight / 2, kWidth, kHeight), 0) << "nothing below the line";
+    Engine::InlineSprites::Set({});
+}
+
+}  // namespace
