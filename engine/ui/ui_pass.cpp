@@ -88,26 +88,16 @@ void DrawImage(ScreenPainter& painter, const Placement& at, const Image& image, 
     const std::shared_ptr<Texture> texture = sprite ? sprite->texture : nullptr;
     if (image.type == ImageType::Simple) return DrawRect(painter, at, r, uv, color, texture);
     const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
-    switch (image.fillMethod) {
-        case FillMethod::Horizontal:
-            if (image.fillOrigin == 1) {
-                r.x += r.width * (1 - fill);
-                uv.x += uv.width * (1 - fill);
-            }
-            r.width *= fill;
-            uv.width *= fill;
-            return DrawRect(painter, at, r, uv, color, texture);
-        case FillMethod::Vertical:
-            if (image.fillOrigin == 1) {
-                r.y += r.height * (1 - fill);
-                uv.y += uv.height * (1 - fill);
-            }
-            r.height *= fill;
-            uv.height *= fill;
-            return DrawRect(painter, at, r, uv, color, texture);
-        case FillMethod::Radial360:
-            return DrawRadial(painter, at, image, r, uv, color);
+    if (image.fillMethod == FillMethod::Radial360) return DrawRadial(painter, at, image, r, uv, color);
+    // A bar: the rectangle and its uv cut along one axis, from the origin's end.
+    const bool across = image.fillMethod == FillMethod::Horizontal;
+    float* const start[2] = {across ? &r.x : &r.y, across ? &uv.x : &uv.y};
+    float* const length[2] = {across ? &r.width : &r.height, across ? &uv.width : &uv.height};
+    for (int i = 0; i < 2; ++i) {
+        if (image.fillOrigin == 1) *start[i] += *length[i] * (1 - fill);
+        *length[i] *= fill;
     }
+    DrawRect(painter, at, r, uv, color, texture);
 }
 
 struct Token {
