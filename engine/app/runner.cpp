@@ -9,6 +9,7 @@
 
 #include "engine/app/frame_timing.h"
 #include "engine/app/run_report.h"
+#include "engine/app/stats_overlay.h"
 #include "engine/app/script.h"
 #include "engine/input/input.h"
 #include "engine/core/log.h"
@@ -33,6 +34,7 @@ constexpr double kHeadlessSafetySeconds = 600.0;
 Script script;
 bool scripted = false;
 FrameTiming frameTiming;
+StatsOverlay statsOverlay;
 
 bool ReachedEnd(const CommandLine& cl, const GameHooks& hooks) {
     if (Application::quitRequested()) return true;
@@ -96,6 +98,7 @@ bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& err
     using Clock = std::chrono::steady_clock;
     auto milliseconds = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     frameTiming = {};
+    statsOverlay = {};
     auto last = Clock::now();
     while (!ReachedEnd(cl, hooks)) {
         Window::PumpEvents(events);
@@ -112,8 +115,11 @@ bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& err
         // The renderer's own time is inside the step; presenting waits for the rasteriser to finish.
         const RenderStats stats = Renderer::lastFrame();
         const double stepMs = milliseconds(stepped - now);
-        frameTiming.Add(stepMs - stats.renderMilliseconds, stats.renderMilliseconds + milliseconds(Clock::now() - stepped),
-                        stats);
+        const double updateMs = stepMs - stats.renderMilliseconds;
+        const double renderMs = stats.renderMilliseconds + milliseconds(Clock::now() - stepped);
+        frameTiming.Add(updateMs, renderMs, stats);
+        if (Input::GetKeyDown(KeyCode::F3)) statsOverlay.Toggle();
+        if (statsOverlay.Visible()) statsOverlay.Add(updateMs, renderMs, stats);
         if (cl.uncapped) continue;
         int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
         auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));

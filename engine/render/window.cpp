@@ -15,6 +15,7 @@ SDL_Window* window = nullptr;
 
 KeyCode FromSdl(SDL_Keycode k) {
     switch (k) {
+        case SDLK_F3: return KeyCode::F3;
         case SDLK_UP: return KeyCode::Up;
         case SDLK_DOWN: return KeyCode::Down;
         case SDLK_LEFT: return KeyCode::Left;

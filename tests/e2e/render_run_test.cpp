@@ -29,7 +29,7 @@ protected:
     };
 
     // A windowed race of `seconds` game seconds on `road`, screenshot at the end, by a player past the tutorial.
-    Shot Race(const std::string& road, double seconds) {
+    Shot Race(const std::string& road, double seconds, const std::string& extra = "") {
         const std::string name = road + "-" + std::to_string(static_cast<int>(seconds * 10));
         const auto data = folder / name;
         std::filesystem::create_directories(data);
@@ -39,7 +39,8 @@ protected:
         const std::string command = "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" SDL_VIDEODRIVER=offscreen " +
                                     std::string(KORVANE_EXE) + " --data-dir " + data +
                                     " --race NormalDrive " + road + " --autopilot --seconds " + std::to_string(seconds) +
-                                    " --screenshot " + png + " --report " + report + " > " + folder.path + "/out.txt 2>&1";
+                                    " --screenshot " + png + " --report " + report + " " + extra + " > " + folder.path +
+                                    "/out.txt 2>&1";
         Shot shot;
         const int status = std::system(command.c_str());
         const std::string out = Engine::StorageTest::ReadOrEmpty(folder / "out.txt");
@@ -79,6 +80,18 @@ TEST_F(RenderRunTest, TheCountdownIsGoneOnceTheRaceRuns) {
     Shot shot = Race("Highway", 5.0);
     if (!shot.drawn) GTEST_SKIP() << "no GL window on this machine";
     EXPECT_LT(shot.image.CountNear(kCountdownOrange, 24, 440, 120, 840, 300), 50);
+}
+
+// F3 shows the developer overlay: a dark panel of figures in the top-left corner, which is sky without it.
+TEST_F(RenderRunTest, F3ShowsTheFrameFiguresInTheCorner) {
+    const std::string script = folder / "overlay.txt";
+    std::ofstream(script) << "wait 1\nkey f3\n";
+    Shot with = Race("Highway", 2.5, "--script " + script);
+    if (!with.drawn) GTEST_SKIP() << "no GL window on this machine";
+    Shot without = Race("HighwayTwoLanes", 2.5);
+    const Rgb panel{0x10, 0x13, 0x1A};
+    EXPECT_GT(with.image.CountNear(panel, 40, 12, 12, 300, 60), 2000) << "the overlay's panel";
+    EXPECT_LT(without.image.CountNear(panel, 40, 12, 12, 300, 60), 100) << "sky where the panel would be";
 }
 
 }  // namespace
