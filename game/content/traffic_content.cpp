@@ -20,6 +20,7 @@
 #include "game/traffic/ai_cars_controller.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/car_stats.h"
+#include "game/vehicle/ai_wheels.h"
 #include "game/vehicle/wheel_controller.h"
 
 namespace Korvane {
@@ -170,6 +171,7 @@ void BuildWheels(Engine::GameObject* root, CarController& car, const Model& m, c
         // The hub is square so the spin shows.
         AddMesh(Child(wheel, "hub"), hub, finishes.hub);
         car.wheels.push_back(wheel->AddComponent<WheelController>());
+        wheel->AddComponent<AIWheels>()->radius = r;
         Engine::GameObject* caliper = Child(high, kCaliperNames[i], spots[i]);
         AddMesh(caliper, detailed, finishes.tyre);
         car.hqWheels.push_back(caliper);

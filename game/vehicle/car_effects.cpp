@@ -1,9 +1,9 @@
 // The car's skid effects and the 0-100 km/h message.
 #include "engine/core/format.h"
 #include "engine/core/time.h"
+#include "engine/render/particle_system.h"
 #include "game/hud/notifications_controller.h"
 #include "game/vehicle/car_controller.h"
-#include "game/vehicle/tyre_smoke.h"
 #include "game/vehicle/wheel_controller.h"
 
 namespace Korvane {
