@@ -3,6 +3,7 @@
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "game/cameras/camera_obstacle_guard.h"
 #include "game/cameras/gameplay_camera_controller.h"
 #include "game/cameras/screen_camera_effects.h"
 #include "game/cameras/screen_effects_data.h"
@@ -79,6 +80,8 @@ void BuildRaceCameraRig(Engine::Scene& scene) {
     // After the controller: its LateUpdate moves the cameras that the brain then reads.
     auto* brain = cameraObject->AddComponent<Engine::CameraBrain>();
     brain->defaultBlend.style = Engine::CameraBlendDefinition::Style::Cut;
+    // After the brain: it corrects the pose the brain has just written.
+    cameraObject->AddComponent<CameraObstacleGuard>();
 }
 
 }  // namespace Korvane
