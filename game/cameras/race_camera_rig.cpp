@@ -3,10 +3,12 @@
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/render/speed_lines.h"
 #include "game/cameras/camera_obstacle_guard.h"
 #include "game/cameras/gameplay_camera_controller.h"
 #include "game/cameras/screen_camera_effects.h"
 #include "game/cameras/screen_effects_data.h"
+#include "game/cameras/speed_streaks.h"
 
 namespace Korvane {
 namespace {
@@ -82,6 +84,8 @@ void BuildRaceCameraRig(Engine::Scene& scene) {
     brain->defaultBlend.style = Engine::CameraBlendDefinition::Style::Cut;
     // After the brain: it corrects the pose the brain has just written.
     cameraObject->AddComponent<CameraObstacleGuard>();
+    cameraObject->AddComponent<Engine::SpeedLines>();
+    cameraObject->AddComponent<SpeedStreaks>();
 }
 
 }  // namespace Korvane
