@@ -13,7 +13,7 @@ public:
     // 0 draws nothing; 1 is the longest, brightest and busiest the streaks get.
     float amount = 0.0f;
     int count = 40;
-    Color color{1.0f, 1.0f, 1.0f, 0.45f};
+    Color color{1.0f, 1.0f, 1.0f, 0.6f};
     // Where the streaks start, as a share of the way from the middle of the view to its corners: the
     // middle, where the player looks, stays clear.
     float clearMiddle = 0.55f;

@@ -55,12 +55,13 @@ public:
             const float length = (corner - start) * (0.25f + 0.45f * amount) * (0.6f + 0.4f * Hash(n, 3));
             const float head = start + (corner - start) * life + length * 0.5f;
             const float tail = head - length;
-            const float width = (1.0f + 2.5f * amount) * (0.5f + Hash(n, 4));
+            // Thicker on bigger windows, so the streaks read the same at every resolution.
+            const float width = frame.screenHeight / 720.0f * (2.0f + 4.0f * amount) * (0.5f + Hash(n, 4));
             const Vector2 side{-dir.y * width * 0.5f, dir.x * width * 0.5f};
             const Vector2 a = middle + dir * tail, b = middle + dir * head;
             Color c = lines->color;
             // Fades in as a streak leaves the clear middle and out as it reaches the edge.
-            c.a *= amount * std::sin(life * Mathf::PI);
+            c.a *= (0.4f + 0.6f * amount) * std::sin(life * Mathf::PI);
             const Vector2 corners[4] = {a - side, b - side, b + side, a + side};
             painter.Quad(corners, uvs, c, nullptr);
         }

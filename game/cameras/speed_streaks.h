@@ -10,8 +10,8 @@ class SpeedStreaks final : public Engine::Behaviour {
     ENGINE_COMPONENT(SpeedStreaks)
 public:
     // km/h where the streaks begin, and where they are at their fullest.
-    float startSpeed = 110.0f;
-    float fullSpeed = 240.0f;
+    float startSpeed = 100.0f;
+    float fullSpeed = 220.0f;
 
     void LateUpdate() override;
 

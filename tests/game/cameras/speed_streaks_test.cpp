@@ -29,7 +29,7 @@ TEST(SpeedStreaksAmount, GrowsFromTheStartSpeedToTheFullSpeed) {
         float kmh;
         float amount;
     };
-    for (const Case c : {Case{0, 0}, Case{40, 0}, Case{110, 0}, Case{175, 0.5f}, Case{240, 1}, Case{400, 1}})
+    for (const Case c : {Case{0, 0}, Case{40, 0}, Case{100, 0}, Case{160, 0.5f}, Case{220, 1}, Case{400, 1}})
         EXPECT_NEAR(streaks.AmountAt(c.kmh), c.amount, 1e-5f) << c.kmh;
 }
 
