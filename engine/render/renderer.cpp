@@ -133,6 +133,7 @@ void Renderer::Install() {
         AddPass(RenderPassSlot::ParticlesAndTrails, MakeParticlesAndTrailsPass());
         AddPass(RenderPassSlot::WorldTextAndSprites, MakeWorldTextAndSpritesPass());
         AddPass(RenderPassSlot::PostProcessing, MakePostProcessingPass());
+        AddPass(RenderPassSlot::PostProcessing, MakeSpeedLinesPass());
     }
     Runtime::SetRenderHook(&Renderer::RenderFrame);
     if (!shutdownHookAdded) {

@@ -50,5 +50,6 @@ std::shared_ptr<RenderPass> MakeLightPoolPass();
 std::shared_ptr<RenderPass> MakeParticlesAndTrailsPass();
 std::shared_ptr<RenderPass> MakeWorldTextAndSpritesPass();
 std::shared_ptr<RenderPass> MakePostProcessingPass();
+std::shared_ptr<RenderPass> MakeSpeedLinesPass();
 
 }  // namespace Engine

@@ -3,9 +3,12 @@
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/render/speed_lines.h"
+#include "game/cameras/camera_obstacle_guard.h"
 #include "game/cameras/gameplay_camera_controller.h"
 #include "game/cameras/screen_camera_effects.h"
 #include "game/cameras/screen_effects_data.h"
+#include "game/cameras/speed_streaks.h"
 
 namespace Korvane {
 namespace {
@@ -79,6 +82,10 @@ void BuildRaceCameraRig(Engine::Scene& scene) {
     // After the controller: its LateUpdate moves the cameras that the brain then reads.
     auto* brain = cameraObject->AddComponent<Engine::CameraBrain>();
     brain->defaultBlend.style = Engine::CameraBlendDefinition::Style::Cut;
+    // After the brain: it corrects the pose the brain has just written.
+    cameraObject->AddComponent<CameraObstacleGuard>();
+    cameraObject->AddComponent<Engine::SpeedLines>();
+    cameraObject->AddComponent<SpeedStreaks>();
 }
 
 }  // namespace Korvane

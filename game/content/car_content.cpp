@@ -12,6 +12,8 @@
 #include "engine/math/animation_curve.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/blob_shadow.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources/resources.h"
@@ -26,9 +28,9 @@
 #include "game/shared/static_data.h"
 #include "game/audio/car_audio.h"
 #include "game/vehicle/car_controller.h"
+#include "game/vehicle/car_lamps.h"
 #include "game/vehicle/car_stats.h"
 #include "game/vehicle/car_upgrade_stats.h"
-#include "game/vehicle/tyre_smoke.h"
 #include "game/vehicle/wheel_controller.h"
 
 namespace Korvane {
@@ -222,6 +224,25 @@ const MaterialPtr& FinishMaterial(CarBody::Finish finish, const Finishes& f) {
     return f.trim;
 }
 
+// Glows just behind the lamp glass, seen from the chase camera; they light up on the night city road only.
+Engine::SpriteRenderer* AddLampSprite(Engine::GameObject* model, const char* name, Vector3 at, Engine::Vector2 size) {
+    auto* sprite = Child(model, name, at - Vector3{0, 0, 0.03f})->AddComponent<Engine::SpriteRenderer>();
+    sprite->color = {1.0f, 0.1f, 0.06f, 0.85f};
+    sprite->size = size;
+    sprite->additive = true;
+    sprite->sortingOrder = 1;
+    return sprite;
+}
+
+void AddNightLamps(Engine::GameObject* model, const std::vector<Vector3>& tailLamps, Vector3 thirdBrake) {
+    for (const Vector3& lamp : tailLamps)
+        AddLampSprite(model, "back_light", lamp, {0.42f, 0.16f})->gameObject()->AddComponent<PlayerBackLights>();
+    for (int i = 0; i < model->transform()->childCount(); ++i)
+        if (Engine::GameObject* child = model->transform()->GetChild(i)->gameObject(); child->name() == "Tail Lamp Glow")
+            child->AddComponent<TailLight>();
+    AddLampSprite(model, "third_brake_glow", thirdBrake, {0.4f, 0.07f})->gameObject()->AddComponent<ThirdBrakeLight>();
+}
+
 // Everything the tilt should move sits under "Model"; every painted part shows the paint.
 void BuildBody(Engine::GameObject* root, CarController& car, const CarBody::Shape& shape, const Finishes& finishes) {
     Engine::GameObject* model = Child(root, "Model");
@@ -229,6 +250,7 @@ void BuildBody(Engine::GameObject* root, CarController& car, const CarBody::Shap
     car.brakesLights = brakes;
     car.baseMaterialCorelations.clear();
     std::vector<Vector3> headLamps, tailLamps;
+    Vector3 thirdBrake;
     for (CarBody::Part& part : CarBody::Build(shape)) {
         Engine::GameObject* parent = part.role == CarBody::Role::BrakeLight ? brakes : model;
         Engine::GameObject* piece = Child(parent, part.name, part.position);
@@ -239,8 +261,10 @@ void BuildBody(Engine::GameObject* root, CarController& car, const CarBody::Shap
         if (part.role == CarBody::Role::RightSignal) car.rightTurnSignals.push_back(piece);
         if (part.name == "head_lamp") headLamps.push_back(part.position);
         if (part.name == "tail_lamp") tailLamps.push_back(part.position);
+        if (part.name == "third_brake_light") thirdBrake = part.position;
     }
     LampGlow::Add(model, headLamps, tailLamps);
+    AddNightLamps(model, tailLamps, thirdBrake);
 }
 
 void BuildWheels(Engine::GameObject* root, CarController& car, const CarStats& stats, const CarBody::Shape& shape,
@@ -278,7 +302,18 @@ void BuildWheels(Engine::GameObject* root, CarController& car, const CarStats& s
         WheelMeshes::AddWheelParts(detailed, look, finishes.tyre, finishes.caliper, 28);
         car.hqWheels.push_back(detailed);
     }
-    Child(root, "Smoke", {0, 0.1f, -stats.distanceToBackWheels})->AddComponent<TyreSmoke>();
+    // Pale rubber smoke that rises and spreads slowly; the wheels birth each puff themselves.
+    auto* smoke = Child(root, "Smoke", {0, 0.1f, -stats.distanceToBackWheels})->AddComponent<Engine::ParticleSystem>();
+    smoke->emissionEnabled = false;
+    smoke->playOnAwake = false;
+    smoke->startLifetime = 1.6f;
+    smoke->startSpeed = 0.6f;
+    smoke->startSize = 0.55f;
+    smoke->sizeOverLifetime = 4.0f;
+    smoke->spreadAngle = 60.0f;
+    smoke->gravity = -0.5f;
+    smoke->maxParticles = 240;
+    smoke->startColor = {0.82f, 0.82f, 0.84f, 0.55f};
 }
 
 Engine::GameObject* BuildCar(const Json& data, const Finishes& finishes) {

@@ -11,6 +11,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/resources/resources.h"
 #include "game/content/assets_folder.h"
 #include "game/content/car_meshes.h"
@@ -20,6 +21,7 @@
 #include "game/traffic/ai_cars_controller.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/car_stats.h"
+#include "game/vehicle/ai_wheels.h"
 #include "game/vehicle/wheel_controller.h"
 
 namespace Korvane {
@@ -122,6 +124,15 @@ bool ReadModel(const Json& item, Model& model) {
     return true;
 }
 
+// An amber flash just outside the signal's glass, so a blinking signal reads from far behind, by day too.
+void AddSignalFlash(Engine::GameObject* signal, float z) {
+    auto* flash = Child(signal, "flash", {0, 0, z > 0 ? 0.04f : -0.04f})->AddComponent<Engine::SpriteRenderer>();
+    flash->color = {1.0f, 0.62f, 0.12f, 0.9f};
+    flash->size = {0.3f, 0.22f};
+    flash->additive = true;
+    flash->sortingOrder = 1;
+}
+
 // Lamps and turn signals at both ends; the signals sit at the outer corners, where traffic code finds them by name.
 void BuildLamps(Engine::GameObject* model, CarController& car, const Model& m, const Finishes& finishes) {
     const float y = TrafficBodies::LampHeight(m.size);
@@ -139,9 +150,11 @@ void BuildLamps(Engine::GameObject* model, CarController& car, const Model& m, c
     for (float z : {front, -front}) {
         Engine::GameObject* left = Child(model, "left_turn_signal", {-signalX, y, z});
         AddMesh(left, signal, finishes.amber);
+        AddSignalFlash(left, z);
         car.leftTurnSignals.push_back(left);
         Engine::GameObject* right = Child(model, "right_turn_signal", {signalX, y, z});
         AddMesh(right, signal, finishes.amber);
+        AddSignalFlash(right, z);
         car.rightTurnSignals.push_back(right);
     }
 }
@@ -170,6 +183,7 @@ void BuildWheels(Engine::GameObject* root, CarController& car, const Model& m, c
         // The hub is square so the spin shows.
         AddMesh(Child(wheel, "hub"), hub, finishes.hub);
         car.wheels.push_back(wheel->AddComponent<WheelController>());
+        wheel->AddComponent<AIWheels>()->radius = r;
         Engine::GameObject* caliper = Child(high, kCaliperNames[i], spots[i]);
         AddMesh(caliper, detailed, finishes.tyre);
         car.hqWheels.push_back(caliper);

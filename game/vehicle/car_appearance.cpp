@@ -3,6 +3,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/render/particle_system.h"
 #include "engine/resources/resources.h"
 #include "game/shared/static_data.h"
 #include "game/shared/tuning_interfaces.h"
@@ -10,7 +11,6 @@
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/car_controller_extensions.h"
 #include "game/vehicle/car_stats.h"
-#include "game/vehicle/tyre_smoke.h"
 #include "game/vehicle/wheel_controller.h"
 
 namespace Korvane {
@@ -206,8 +206,8 @@ void CarController::PrepareForAI() {
     if (hqWheelsMesh) Engine::Object::Destroy(hqWheelsMesh.Get());
     if (bodyWithInteriorMesh) Engine::Object::Destroy(bodyWithInteriorMesh.Get());
     // The wheels of an unawakened copy have not looked for the smoke yet; it is the car's only emitter.
-    TyreSmoke* smoke = !wheels.empty() && wheels[0] ? wheels[0]->skidParticles.Get() : nullptr;
-    if (!smoke) smoke = gameObject()->GetComponentInChildren<TyreSmoke>(true);
+    Engine::ParticleSystem* smoke = !wheels.empty() && wheels[0] ? wheels[0]->skidParticles.Get() : nullptr;
+    if (!smoke) smoke = gameObject()->GetComponentInChildren<Engine::ParticleSystem>(true);
     if (smoke) Engine::Object::Destroy(smoke->gameObject());
     for (const auto& wheel : wheels)
         if (wheel) Engine::Object::Destroy(wheel.Get());

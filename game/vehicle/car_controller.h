@@ -287,6 +287,10 @@ private:
     float acceleration = 0.0f;
     float steerFactor = 0.0f;
     float currentYAngle = 0.0f;
+    // Degrees the front wheels are turned now, and how far they turn per degree of heading asked for.
+    float shownWheelSteer = 0.0f;
+    static constexpr float kWheelSteerPerDegree = 6.0f;
+    static constexpr float kMaxWheelSteer = 25.0f;
     float steerAmount = 0.0f;
     // The side (+1 right, -1 left) of a road barrier the car slides along, 0 when none; where the car was at
     // the last contact, the barrier's normal towards the road there and its heading (degrees, as currentYAngle).

@@ -216,8 +216,18 @@ void CarController::UpdateTilt() {
 
 void CarController::SpinWheels() {
     const float degrees = CurrentSpeed() * Engine::Time::deltaTime() * 30.0f;
-    for (const auto& wheel : wheels)
-        if (wheel) wheel->transform()->Rotate(Engine::Vector3(degrees, 0.0f, 0.0f), Engine::Space::Self);
+    // The heading the driver asks for is only a few degrees: the front wheels show it larger, so a held
+    // steer reads from the chase camera.
+    const float steer = Engine::Mathf::Clamp(kWheelSteerPerDegree * steerFactor, -kMaxWheelSteer, kMaxWheelSteer);
+    const float steerChange = std::isfinite(steer) ? steer - shownWheelSteer : 0.0f;
+    shownWheelSteer += steerChange;
+    for (size_t i = 0; i < wheels.size(); ++i) {
+        WheelController* wheel = wheels[i].Get();
+        if (!wheel) continue;
+        Engine::Transform* t = wheel->transform();
+        if (i < 2 && steerChange != 0.0f) t->SetLocalRotation(Engine::Quaternion::Euler(0.0f, steerChange, 0.0f) * t->localRotation());
+        t->Rotate(Engine::Vector3(degrees, 0.0f, 0.0f), Engine::Space::Self);
+    }
 }
 
 void CarController::SpeedBoost(float value) {

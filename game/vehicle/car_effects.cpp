@@ -1,7 +1,7 @@
 // The car's skid effects and its 0-100 km/h timing.
 #include "engine/core/time.h"
+#include "engine/render/particle_system.h"
 #include "game/vehicle/car_controller.h"
-#include "game/vehicle/tyre_smoke.h"
 #include "game/vehicle/wheel_controller.h"
 
 namespace Korvane {

@@ -5,7 +5,6 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/resources/resources.h"
-#include "game/vehicle/tyre_smoke.h"
 
 namespace Korvane {
 
@@ -41,16 +40,20 @@ void WheelController::StopAudio() {
 
 void WheelController::FindSmoke() {
     Engine::GameObject* root = transform()->root()->gameObject();
-    skidParticles = root->GetComponentInChildren<TyreSmoke>(true);
+    skidParticles = root->GetComponentInChildren<Engine::ParticleSystem>(true);
     if (!skidParticles)
         Engine::Log::Warning("No particle system found on car to generate smoke particles: " + gameObject()->name());
     else
-        skidParticles->Pause();
+        skidParticles->Stop();
 }
 
 void WheelController::EmitTyreSmoke() {
     if (!gameObject()->activeInHierarchy() || !skidParticles) return;
-    skidParticles->Emit(transform()->position() - Engine::Vector3::up() * kContactOffset);
+    skidParticles->transform()->SetPosition(transform()->position() - Engine::Vector3::up() * kContactOffset);
+    // Our emitter freezes its particles while paused, so the cloud plays while fed and is stopped (not
+    // paused) after the skid: the puffs drift and fade instead of hanging in the air.
+    skidParticles->Play();
+    skidParticles->Emit(1);
     if (skidding) return;
     skidding = true;
     if (!Engine::Resources::Exists("SkidTrail")) return;
@@ -62,7 +65,7 @@ void WheelController::EmitTyreSmoke() {
 }
 
 void WheelController::EndSkidTrail() {
-    if (skidParticles) skidParticles->Pause();
+    if (skidParticles) skidParticles->Stop();
     if (!skidding) return;
     skidding = false;
     if (Engine::GameObject* trail = m_SkidTrail.Get()) {

@@ -5,7 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
-#include "game/vehicle/tyre_smoke.h"
+#include "engine/render/particle_system.h"
 
 namespace Engine {
 class AudioSource;
@@ -16,8 +16,8 @@ namespace Korvane {
 class WheelController final : public Engine::Behaviour {
     ENGINE_COMPONENT(WheelController)
 public:
-    // The car's smoke emitter, found on the wheel's first frame.
-    Engine::Ref<TyreSmoke> skidParticles;
+    // The car's one smoke emitter, shared by its four wheels, found on the wheel's first frame.
+    Engine::Ref<Engine::ParticleSystem> skidParticles;
 
     bool Skidding() const { return skidding; }
     bool PlayingAudio() const { return playingAudio; }

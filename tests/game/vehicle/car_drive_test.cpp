@@ -220,5 +220,29 @@ TEST_F(CarDriveTest, TimeScaleOtherThanOneFreezesSteering) {
     }
 }
 
+TEST_F(CarDriveTest, WheelsRollWithSpeedAndTheFrontOnesSteer) {
+    CarController* car = StandingRacer();
+    // Where each wheel's axle and rolling direction point, relative to the body.
+    auto axle = [car](int i) { return car->transform()->InverseTransformDirection(car->wheels[i]->transform()->right()); };
+    auto rolling = [car](int i) { return car->wheels[i]->transform()->forward(); };
+    const Engine::Vector3 still = rolling(2);
+    Frames(5);
+    EXPECT_NEAR((rolling(2) - still).Magnitude(), 0.0f, 1e-5f);
+
+    car->Accelerate(true);
+    Seconds(1.0);
+    ASSERT_GT(car->CurrentSpeed(), 10.0f);
+    EXPECT_GT((rolling(2) - still).Magnitude(), 0.01f);
+
+    // A wheel rolls about its axle, so rolling never turns the axle away from the body's side.
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(std::fabs(axle(i).x), 1.0f, 1e-3f) << i;
+    for (int i = 0; i < 6; ++i) {
+        car->Steer(1.0f);
+        Frames(1);
+    }
+    for (int i = 0; i < 2; ++i) EXPECT_LT(std::fabs(axle(i).x), 0.995f) << "front " << i;
+    for (int i = 2; i < 4; ++i) EXPECT_NEAR(std::fabs(axle(i).x), 1.0f, 1e-3f) << "rear " << i;
+}
+
 }  // namespace
 }  // namespace Korvane::CarTest

@@ -13,6 +13,7 @@
 #include "engine/core/transform.h"
 #include "engine/math/animation_curve.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/particle_system.h"
 #include "engine/resources/resources.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/settings_store.h"
@@ -22,7 +23,6 @@
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/car_stats.h"
 #include "game/vehicle/car_upgrade_stats.h"
-#include "game/vehicle/tyre_smoke.h"
 #include "game/vehicle/wheel_controller.h"
 #include "tests/game/game_test.h"
 
@@ -82,7 +82,7 @@ protected:
             car->wheels.push_back(wheel->AddComponent<WheelController>());
             car->hqWheels.push_back(Child(high, std::string("Caliper ") + (names[i] + 4)));
         }
-        Child(root, "Smoke")->AddComponent<TyreSmoke>();
+        Child(root, "Smoke")->AddComponent<Engine::ParticleSystem>();
         root->SetActive(true);
         // The car copies the figures of its stats the way the garage does for a car not owned yet.
         car->SetUserData(nullptr);
