@@ -1,5 +1,6 @@
 #include "game/world/change_sorting_order.h"
 
+#include "engine/core/game_object.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace Korvane {

@@ -1,5 +1,6 @@
 #include "game/world/city_building.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/world/terrain_generator.h"

@@ -5,6 +5,7 @@
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/render/light.h"
 #include "game/world/terrain_generator.h"
 
@@ -21,7 +22,9 @@ bool LightSettings::Apply(TerrainType type) {
     Engine::Light* light = directionalLight ? directionalLight->GetComponent<Engine::Light>() : Engine::Light::sun();
     if (light) light->color = s.directiocalLight;
     else Engine::Log::Error("LightSettings on \"" + gameObject()->name() + "\": no directional light to colour");
-    if (Engine::Camera* camera = Engine::Camera::main()) camera->backgroundColor = s.skybox;
+    Engine::Camera* camera = Engine::Camera::main();
+    if (!camera) camera = Engine::FindObjectOfType<Engine::Camera>();
+    if (camera) camera->backgroundColor = s.skybox;
     return true;
 }
 
