@@ -92,8 +92,13 @@ void SetUpWater(WaterSimulator& w, const River& river) {
     w.persistance = ReadFloat(json, "persistance", w.persistance, at);
     w.lacunarity = ReadFloat(json, "lacunarity", w.lacunarity, at);
     w.seed = ReadInt(json, "seed", w.seed, at);
-    const Vector3 direction = ReadVector3(json, "noiseDirection", {0, 0, 0}, at);
-    w.noise_direction = {direction.x, direction.y};
+    if (json.contains("noiseDirection")) {
+        const Json& d = json["noiseDirection"];
+        if (d.is_array() && d.size() == 2 && d[0].is_number() && d[1].is_number())
+            w.noise_direction = {d[0].get<float>(), d[1].get<float>()};
+        else
+            Engine::Log::Error(at + ": \"noiseDirection\" must be two numbers [x, y]; the waves stand still");
+    }
     w.noise_effect_scale = ReadFloat(json, "noiseEffectScale", w.noise_effect_scale, at);
     w.applyNoiseEffect = json.value("applyNoiseEffect", w.applyNoiseEffect);
 }
