@@ -116,7 +116,6 @@ void AddRiver(Engine::GameObject* root, const River& river, const FarmLayout& la
     auto* w = surface->AddComponent<WaterSimulator>();
     SetUpWater(*w, river);
     w->mesh_material = water;
-    surface->AddComponent<Engine::MeshFilter>();
     surface->AddComponent<Engine::MeshRenderer>()->SetMaterial(water);
     surface->AddComponent<OffsetScroller>()->scrollSpeed = river.scrollSpeed;
 }

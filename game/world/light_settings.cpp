@@ -19,9 +19,12 @@ bool LightSettings::Apply(TerrainType type) {
         return false;
     }
     const Settings& s = settings[static_cast<size_t>(i)];
+    // Without a light of its own it colours the scene's sun, if the scene has one.
     Engine::Light* light = directionalLight ? directionalLight->GetComponent<Engine::Light>() : Engine::Light::sun();
-    if (light) light->color = s.directiocalLight;
-    else Engine::Log::Error("LightSettings on \"" + gameObject()->name() + "\": no directional light to colour");
+    if (light)
+        light->color = s.directiocalLight;
+    else if (directionalLight)
+        Engine::Log::Error("LightSettings on \"" + gameObject()->name() + "\": \"" + directionalLight->name() + "\" has no light to colour");
     Engine::Camera* camera = Engine::Camera::main();
     if (!camera) camera = Engine::FindObjectOfType<Engine::Camera>();
     if (camera) camera->backgroundColor = s.skybox;
