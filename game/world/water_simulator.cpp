@@ -73,9 +73,7 @@ void WaterSimulator::FixedUpdate() {
 
 void WaterSimulator::Update() {
     if (!generated_mesh_data.mesh) return;
-    // RefreshMesh copies into the kept array too, so hand it a copy of its own vertices.
-    std::vector<Engine::Vector3> vertices = generated_mesh_data.vertices;
-    generated_mesh_data.RefreshMesh(vertices);
+    generated_mesh_data.RefreshMesh(generated_mesh_data.vertices);
 }
 
 }  // namespace Korvane
