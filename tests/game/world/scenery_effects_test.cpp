@@ -244,6 +244,7 @@ TEST_F(SceneryEffectsTest, ReflectionCameraRendersOnlyItsFramesPerSecond) {
     rendered = 0;
     Frames(100);
     EXPECT_EQ(rendered, 10) << "two seconds at 5 renders a second";
+    Engine::Runtime::SetRenderHook(nullptr);
     Engine::Object::Destroy(go);
     Frames(1);
 }
