@@ -9,6 +9,7 @@
 #include "game/content/scenery_meshes.h"
 #include "game/content/scenery_parts.h"
 #include "game/content/surface_textures.h"
+#include "game/world/city_building.h"
 
 namespace Korvane::Scenery {
 namespace {
@@ -143,8 +144,13 @@ void BuildSide(Engine::GameObject* root, const std::vector<Building>& buildings,
                 target.Box({facadeX, sill + kWindowHeight * 0.5f, paneZ}, {0.1f, kWindowHeight, paneLength - 0.3f});
             }
         }
-        if (!lit.Empty())
-            AddMeshPart(building, "Windows", lit.Build(name + " Windows"), style.night ? m.Glowing(style.litWindow) : m.Lit(style.glass, 0.85f));
+        if (!lit.Empty()) {
+            // Built as glass; the race's terrain lights them when it is the night city.
+            Engine::GameObject* windows = AddMeshPart(building, "Windows", lit.Build(name + " Windows"), m.Lit(style.glass, 0.85f));
+            auto* lighting = windows->AddComponent<CityBuilding>();
+            lighting->dayLightMaterial = m.Lit(style.glass, 0.85f);
+            lighting->nightLightMaterial = m.Glowing(style.litWindow);
+        }
         if (!dark.Empty()) AddMeshPart(building, "Dark Windows", dark.Build(name + " Dark Windows"), m.Lit(style.darkWindow, 0.7f));
 
         z += b.length;

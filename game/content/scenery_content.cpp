@@ -14,7 +14,9 @@
 #include "game/content/scenery_parts.h"
 #include "game/content/surface_textures.h"
 #include "game/shared/static_data.h"
+#include "game/world/cubemap_rotation.h"
 #include "game/world/environment_generator.h"
+#include "game/world/light_settings.h"
 #include "game/world/terrain_generator.h"
 
 namespace Korvane {
@@ -89,6 +91,25 @@ Engine::GameObject* PlaceBlocks(Engine::Scene& scene, const char* name, const st
     return parent;
 }
 
+// The sun's colour and the sky per scenery, and the sky's slow turn.
+void AddSkyEffects(Engine::Scene& scene, const Json& terrainData) {
+    const std::string where = kTerrainFile;
+    Engine::GameObject* sky = Engine::GameObject::Create("Scenery Sky", &scene);
+    sky->AddComponent<CubemapRotation>()->rotation =
+        Scenery::ReadFloat(Section(terrainData, "sky"), "rotation", 1.0f, where + " sky");
+    if (!terrainData.is_object() || !terrainData.contains("lights")) return;
+    auto* lights = sky->AddComponent<LightSettings>();
+    const Json& records = terrainData["lights"];
+    for (size_t i = 0; records.is_array() && i < records.size(); ++i) {
+        const std::string at = where + " lights[" + std::to_string(i) + "]";
+        LightSettings::Settings record;
+        record.terrainType = static_cast<TerrainType>(i);
+        record.directiocalLight = Scenery::ParseColor(records[i].value("directionalLight", std::string("#FFFFFF")), at + ".directionalLight");
+        record.skybox = Scenery::ParseColor(records[i].value("skybox", std::string("#000000")), at + ".skybox");
+        lights->settings.push_back(record);
+    }
+}
+
 }  // namespace
 
 void BuildSceneryContent() {
@@ -128,6 +149,7 @@ void AddSceneryToGameScene(Engine::Scene& scene) {
     auto* generator = Engine::GameObject::Create("EnvironmentGenerator", &scene)->AddComponent<EnvironmentGenerator>();
     generator->roadEnvironments = std::move(environments.environments);
     generator->environmentLengthMinMax = environments.lengthMinMax;
+    AddSkyEffects(scene, terrainData);
 }
 
 }  // namespace Korvane

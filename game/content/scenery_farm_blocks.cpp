@@ -1,13 +1,19 @@
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/content/scenery_meshes.h"
 #include "game/content/scenery_parts.h"
 #include "game/content/surface_textures.h"
+#include "game/world/offset_scroller.h"
+#include "game/world/water_simulator.h"
 
 namespace Korvane::Scenery {
 namespace {
@@ -32,7 +38,98 @@ struct FarmLayout {
     float fence = 14.0f;
     float fieldsEnd = 110.0f;
     float rowSpacing = 2.5f;
+    // The river's side (-1 left, 1 right, 0 none) and its banks' distances from the centre line.
+    float riverSide = 0.0f;
+    float riverInner = 0.0f;
+    float riverOuter = 0.0f;
 };
+
+struct River {
+    float side = -1.0f;
+    float distance = 48.0f;
+    float width = 18.0f;
+    float level = 0.25f;
+    std::string colour = "#3E7FA6";
+    std::string bank = "#5E6B3A";
+    float scrollSpeed = 0.15f;
+    int meshWidth = 10;
+    int meshHeight = 10;
+    Json json;
+    std::string where;
+};
+
+// The farm's river: one water surface per block, running the block's length beside the fields.
+std::optional<River> ReadRiver(const Json& farm, const std::string& where) {
+    if (!farm.contains("river")) return std::nullopt;
+    River r;
+    r.json = farm["river"];
+    r.where = where + ".river";
+    const Json& json = r.json;
+    r.side = ReadFloat(json, "side", r.side, r.where) < 0.0f ? -1.0f : 1.0f;
+    r.distance = ReadFloat(json, "distance", r.distance, r.where);
+    r.width = ReadFloat(json, "width", r.width, r.where);
+    r.level = ReadFloat(json, "level", r.level, r.where);
+    r.colour = json.value("colour", r.colour);
+    r.bank = json.value("bank", r.bank);
+    r.scrollSpeed = ReadFloat(json, "scrollSpeed", r.scrollSpeed, r.where);
+    r.meshWidth = ReadInt(json, "meshWidth", r.meshWidth, r.where);
+    r.meshHeight = ReadInt(json, "meshHeight", r.meshHeight, r.where);
+    if (r.meshWidth < 2 || r.meshHeight < 2 || r.width <= 0.0f) {
+        Engine::Log::Error(r.where + ": the river needs a width above 0 and at least 2 x 2 vertices; using 10 x 10");
+        r.meshWidth = r.meshHeight = 10;
+        r.width = std::max(r.width, 1.0f);
+    }
+    return r;
+}
+
+void SetUpWater(WaterSimulator& w, const River& river) {
+    const Json& json = river.json;
+    const std::string& at = river.where;
+    w.mesh_width = river.meshWidth;
+    w.mesh_height = river.meshHeight;
+    w.scale = ReadFloat(json, "scale", w.scale, at);
+    w.octaves = ReadInt(json, "octaves", w.octaves, at);
+    w.persistance = ReadFloat(json, "persistance", w.persistance, at);
+    w.lacunarity = ReadFloat(json, "lacunarity", w.lacunarity, at);
+    w.seed = ReadInt(json, "seed", w.seed, at);
+    if (json.contains("noiseDirection")) {
+        const Json& d = json["noiseDirection"];
+        if (d.is_array() && d.size() == 2 && d[0].is_number() && d[1].is_number())
+            w.noise_direction = {d[0].get<float>(), d[1].get<float>()};
+        else
+            Engine::Log::Error(at + ": \"noiseDirection\" must be two numbers [x, y]; the waves stand still");
+    }
+    w.noise_effect_scale = ReadFloat(json, "noiseEffectScale", w.noise_effect_scale, at);
+    w.applyNoiseEffect = json.value("applyNoiseEffect", w.applyNoiseEffect);
+}
+
+void AddRiver(Engine::GameObject* root, const River& river, const FarmLayout& layout, MaterialSet& m,
+              const std::shared_ptr<Engine::Material>& water) {
+    SceneryMeshBuilder bed;
+    bed.Box({river.side * river.distance, -0.03f, layout.blockLength * 0.5f}, {river.width + 2.0f, 0.06f, layout.blockLength});
+    AddMeshPart(root, "River Bank", bed.Build("River Bank"), m.Lit(river.bank, 0.05f));
+
+    Engine::GameObject* surface = TemplateParts::Child(root, "River", {river.side * river.distance, river.level, layout.blockLength * 0.5f});
+    // The grid is one unit per vertex step; stretched here to the river's width and the block's length.
+    surface->transform()->SetLocalScale({river.width / static_cast<float>(river.meshWidth - 1), 1.0f,
+                                         layout.blockLength / static_cast<float>(river.meshHeight - 1)});
+    auto* w = surface->AddComponent<WaterSimulator>();
+    SetUpWater(*w, river);
+    w->mesh_material = water;
+    surface->AddComponent<Engine::MeshRenderer>()->SetMaterial(water);
+    surface->AddComponent<OffsetScroller>()->scrollSpeed = river.scrollSpeed;
+}
+
+std::shared_ptr<Engine::Material> WaterMaterial(const River& river, const std::string& where) {
+    auto material = std::make_shared<Engine::Material>();
+    material->name = "River Water";
+    material->color = ParseColor(river.colour, where + ".river.colour");
+    material->smoothness = 0.85f;
+    material->mainTexture = SurfaceTextures::Water();
+    // The grid's uv spans the river once; ripples every few metres across and along.
+    material->mainTextureScale = {3.0f, 12.0f};
+    return material;
+}
 
 std::string Darker(const std::string& hex, const std::string& where) {
     const Engine::Color c = ParseColor(hex, where);
@@ -54,14 +151,17 @@ void Fields(Engine::GameObject* root, const Json& block, const FarmLayout& layou
         }
         const float length = layout.blockLength / static_cast<float>(colours.size());
         const float inner = layout.fence + 1.0f;
-        const float width = layout.fieldsEnd - inner;
+        // Fields on the river's side stop at its bank.
+        const float end = layout.riverSide == sign ? layout.riverInner - 1.0f : layout.fieldsEnd;
+        const float width = end - inner;
+        if (width <= 0.0f) continue;
         for (size_t f = 0; f < colours.size(); ++f) {
             if (!colours[f].is_string()) continue;
             const std::string colour = colours[f].get<std::string>();
             const float z0 = length * static_cast<float>(f);
             SceneryMeshBuilder soil, crops;
             soil.Box({sign * (inner + width * 0.5f), -0.05f, z0 + length * 0.5f}, {width, 0.1f, length});
-            for (float x = inner + layout.rowSpacing * 0.5f; x < layout.fieldsEnd; x += layout.rowSpacing)
+            for (float x = inner + layout.rowSpacing * 0.5f; x < end; x += layout.rowSpacing)
                 crops.Box({sign * x, 0.15f, z0 + length * 0.5f}, {0.7f, 0.3f, length - 1.0f});
             const std::string name = std::string(side) + " Field " + std::to_string(f + 1);
             AddMeshPart(root, name, soil.Build(name), m.Textured(Darker(colour, where), SurfaceTextures::Field(), 4.0f, 0.05f));
@@ -151,6 +251,14 @@ void BuildFarmBlocks(const Json& farm, MaterialSet& materials) {
         Engine::Log::Error(where + ": \"blocks\" must list the farm blocks");
         return;
     }
+    const std::optional<River> river = ReadRiver(farm, where);
+    std::shared_ptr<Engine::Material> water;
+    if (river) {
+        layout.riverSide = river->side;
+        layout.riverInner = river->distance - river->width * 0.5f;
+        layout.riverOuter = river->distance + river->width * 0.5f;
+        water = WaterMaterial(*river, where);
+    }
     const Json& blocks = farm["blocks"];
     for (size_t i = 0; i < blocks.size(); ++i) {
         const std::string name = BlockName(static_cast<int>(i));
@@ -162,6 +270,7 @@ void BuildFarmBlocks(const Json& farm, MaterialSet& materials) {
         if (block.contains("barn")) Barn(root, block["barn"], materials, blockWhere);
         Trees(root, block, materials, blockWhere);
         HayBales(root, block, materials, blockWhere);
+        if (river) AddRiver(root, *river, layout, materials, water);
         RegisterProp("Farm/" + name, root);
     }
 }

@@ -97,7 +97,21 @@ std::shared_ptr<Engine::Texture> MakeFacade() {
     });
 }
 
+std::shared_ptr<Engine::Texture> MakeWater() {
+    return Make("Water Ripples", [](int x, int y) {
+        // Soft crests across the flow that the scroller carries downstream, broken up by noise.
+        const float crest = 0.5f + 0.5f * std::cos(static_cast<float>(y) / kSize * 2.0f * 3.14159265f * 6.0f +
+                                                   TiledNoise(static_cast<float>(x), static_cast<float>(y), 3.0f) * 4.0f);
+        return 0.84f + crest * 0.12f + (Hash(x, y, 9) - 0.5f) * 0.03f;
+    });
+}
+
 }  // namespace
+
+std::shared_ptr<Engine::Texture> Water() {
+    static const auto texture = MakeWater();
+    return texture;
+}
 
 std::shared_ptr<Engine::Texture> Asphalt() {
     static const auto texture = MakeAsphalt();

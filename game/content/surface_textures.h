@@ -18,5 +18,7 @@ std::shared_ptr<Engine::Texture> Sand();
 std::shared_ptr<Engine::Texture> Field();
 // Floor bands every three metres and panel seams; one repeat per three metres.
 std::shared_ptr<Engine::Texture> Facade();
+// Ripples across the flow, for running water; one repeat per texture space unit.
+std::shared_ptr<Engine::Texture> Water();
 
 }  // namespace Korvane::SurfaceTextures

@@ -76,6 +76,18 @@ TEST_F(RenderRunTest, EverySceneryDrawsAFrameWithTheCountdownAtOneAndAHalfSecond
     EXPECT_GT(brightness["SingleLaneTwoLanes"], brightness["HighwayNight"] + 30.0) << "the day city against the night one";
 }
 
+TEST_F(RenderRunTest, TheFarmRoadHasWaterBesideIt) {
+    // The river's blue as the sun lights it, left of the road just under the horizon.
+    constexpr Rgb kRiver{76, 132, 156};
+    auto waterPixels = [](const Image& image) { return image.CountNear(kRiver, 28, 0, 285, 640, 330); };
+    Shot farm = Race("HighwayTwoLanes", 8.0);
+    if (!farm.drawn) GTEST_SKIP() << "no GL window on this machine";
+    Shot desert = Race("Highway", 8.0);
+    ASSERT_TRUE(desert.drawn);
+    EXPECT_GT(waterPixels(farm.image), 1500) << "no river beside the farm road";
+    EXPECT_LT(waterPixels(desert.image), 300) << "the desert matches the river's colour; the check sees nothing";
+}
+
 TEST_F(RenderRunTest, TheCountdownIsGoneOnceTheRaceRuns) {
     Shot shot = Race("Highway", 5.0);
     if (!shot.drawn) GTEST_SKIP() << "no GL window on this machine";

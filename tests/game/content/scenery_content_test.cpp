@@ -16,7 +16,10 @@
 #include "game/content/scenery_content.h"
 #include "game/content/scenery_parts.h"
 #include "game/shared/object_pooler.h"
+#include "game/world/city_building.h"
 #include "game/world/environment_generator.h"
+#include "game/world/offset_scroller.h"
+#include "game/world/water_simulator.h"
 #include "game/world/terrain_generator.h"
 #include "tests/game/world/terrain_test_support.h"
 #include "game/shared/static_data.h"
@@ -84,6 +87,30 @@ TEST_F(SceneryContentTest, EveryMeshIsWellFormed) {
                 EXPECT_TRUE(filter->GetComponent<Engine::MeshRenderer>()->material()) << templ->name();
             }
         }
+    }
+}
+
+TEST_F(SceneryContentTest, CityWindowsGlowOnlyOnTheNightRoadAndEveryFarmBlockHasRunningWater) {
+    for (const char* folder : {"City Day", "City Night"}) {
+        int windows = 0;
+        for (auto* block : Folder(folder))
+            for (auto* building : block->GetComponentsInChildren<CityBuilding>(true)) {
+                ++windows;
+                ASSERT_TRUE(building->dayLightMaterial && building->nightLightMaterial) << folder;
+                EXPECT_EQ(building->nightLightMaterial->shader, Engine::ShaderKind::Emissive) << folder;
+                EXPECT_NE(building->dayLightMaterial->shader, Engine::ShaderKind::Emissive) << folder;
+            }
+        EXPECT_GT(windows, 0) << folder;
+    }
+    for (auto* block : Folder("Farm")) {
+        auto waters = block->GetComponentsInChildren<WaterSimulator>(true);
+        ASSERT_EQ(waters.size(), 1u) << block->name();
+        EXPECT_TRUE(waters[0]->applyNoiseEffect);
+        EXPECT_GT(waters[0]->MaxWaveHeight(), 0.0f);
+        ASSERT_TRUE(waters[0]->mesh_material) << block->name();
+        auto* scroller = waters[0]->GetComponent<OffsetScroller>();
+        ASSERT_TRUE(scroller) << block->name();
+        EXPECT_NE(scroller->scrollSpeed, 0.0f);
     }
 }
 
