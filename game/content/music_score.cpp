@@ -130,13 +130,13 @@ bool ParseScore(const Json& data, const std::string& where, Score& out) {
     const double step = 60.0 / out.bpm / 4.0;
 
     const Json instruments = data.value("instruments", Json::object());
-    for (const auto& [name, spec] : instruments.items()) {
+    for (const auto& [name, settings] : instruments.items()) {
         ScoreInstrument instrument;
-        instrument.synth = spec.value("synth", "");
-        instrument.volume = spec.value("volume", 0.5f);
-        instrument.pan = spec.value("pan", 0.0f);
-        instrument.echo = spec.value("echo", 0.0f);
-        instrument.reverb = spec.value("reverb", 0.2f);
+        instrument.synth = settings.value("synth", "");
+        instrument.volume = settings.value("volume", 0.5f);
+        instrument.pan = settings.value("pan", 0.0f);
+        instrument.echo = settings.value("echo", 0.0f);
+        instrument.reverb = settings.value("reverb", 0.2f);
         out.instruments[name] = instrument;
     }
     std::map<std::string, std::vector<Token>> patterns;
