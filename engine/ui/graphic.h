@@ -22,6 +22,9 @@ struct Sprite {
     std::string name;
     std::shared_ptr<Texture> texture;
     Rect rect;
+    // Sliced images keep these margins (sprite pixels: left, bottom, right, top) unstretched, so rounded
+    // corners stay round on a panel of any size.
+    Vector4 border{};
 };
 
 // The icons rich text shows inline (<sprite=N>); the game registers its sheet at start.
@@ -48,7 +51,7 @@ public:
     virtual bool Raycast(Vector2 canvasPoint) const;
 };
 
-enum class ImageType { Simple, Filled };
+enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image final : public Graphic {
@@ -64,6 +67,8 @@ public:
     bool fillClockwise = true;
     // Keeps the sprite's proportions inside the rectangle, centred.
     bool preserveAspect = false;
+    // Sliced: canvas units per sprite pixel of the border (0.5 draws the corners at half size).
+    float borderScale = 1.0f;
 };
 
 class RawImage final : public Graphic {

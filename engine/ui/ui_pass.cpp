@@ -71,6 +71,34 @@ void DrawRadial(ScreenPainter& painter, const Placement& at, const Image& image,
     }
 }
 
+// Nine pieces: corners at their own size, edges stretched along one axis, the centre along both. Margins
+// shrink together when the rectangle is smaller than the two borders.
+void DrawSliced(ScreenPainter& painter, const Placement& at, const Image& image, Rect r, Rect uv, Color color) {
+    const Sprite& sprite = *image.sprite;
+    const Vector4 b = sprite.border;
+    const float scale = std::max(image.borderScale, 0.0f);
+    float left = b.x * scale, bottom = b.y * scale, right = b.z * scale, top = b.w * scale;
+    if (left + right > r.width && left + right > 0) {
+        const float k = r.width / (left + right);
+        left *= k, right *= k;
+    }
+    if (bottom + top > r.height && bottom + top > 0) {
+        const float k = r.height / (bottom + top);
+        bottom *= k, top *= k;
+    }
+    const float du = sprite.rect.width > 0 ? uv.width / sprite.rect.width : 0, dv = sprite.rect.height > 0 ? uv.height / sprite.rect.height : 0;
+    const float xs[4] = {r.x, r.x + left, r.x + r.width - right, r.x + r.width};
+    const float ys[4] = {r.y, r.y + bottom, r.y + r.height - top, r.y + r.height};
+    const float us[4] = {uv.x, uv.x + b.x * du, uv.x + uv.width - b.z * du, uv.x + uv.width};
+    const float vs[4] = {uv.y, uv.y + b.y * dv, uv.y + uv.height - b.w * dv, uv.y + uv.height};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            DrawRect(painter, at, {xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]}, color,
+                     sprite.texture);
+        }
+}
+
 void DrawImage(ScreenPainter& painter, const Placement& at, const Image& image, Rect r) {
     const Sprite* sprite = image.sprite.get();
     Rect uv = SpriteUv(sprite);
@@ -87,6 +115,10 @@ void DrawImage(ScreenPainter& painter, const Placement& at, const Image& image, 
     }
     const std::shared_ptr<Texture> texture = sprite ? sprite->texture : nullptr;
     if (image.type == ImageType::Simple) return DrawRect(painter, at, r, uv, color, texture);
+    if (image.type == ImageType::Sliced) {
+        if (!sprite) return DrawRect(painter, at, r, uv, color, texture);
+        return DrawSliced(painter, at, image, r, uv, color);
+    }
     const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
     if (image.fillMethod == FillMethod::Radial360) return DrawRadial(painter, at, image, r, uv, color);
     // A bar: the rectangle and its uv cut along one axis, from the origin's end.

@@ -23,6 +23,7 @@
 #include "game/scoring/score_controller.h"
 #include "game/scoring/time_attack_controller.h"
 #include "game/traffic/ai_cars_controller.h"
+#include "game/ui/ui_theme.h"
 #include "game/vehicle/car_controller.h"
 #include "game/vehicle/gear_changer.h"
 #include "game/world/ground_plane.h"
@@ -40,7 +41,8 @@ T* AddObject(Engine::Scene& scene, const char* name, Engine::GameObject* parent 
 }
 
 Engine::GameObject* BuildInterface(Engine::Scene& scene) {
-    Engine::GameObject* ui = Engine::GameObject::Create("UI", &scene);
+    // The race's screen: the HUD and the controls are laid out on this canvas.
+    Engine::GameObject* ui = UiTheme::MakeCanvas(scene, "UI", 0)->gameObject();
     auto* hud = ui->AddComponent<GameplayInterface>();
     auto* input = ui->AddComponent<GameplayInput>();
     ui->AddComponent<KeyboardControls>();

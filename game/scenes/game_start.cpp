@@ -20,6 +20,7 @@
 #include "game/replay/replay_store.h"
 #include "game/scenes/scene_registry.h"
 #include "game/shared/game_types.h"
+#include "game/ui/ui_theme.h"
 
 namespace Korvane {
 namespace {
@@ -72,6 +73,7 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
     Engine::RemoveStaleTemporariesIn(ReplayStore::Folder(Engine::PersistentDataPath()));
     continuedByScript = !cl.scriptFile.empty();
     RegisterGameScenes();
+    UiTheme::RegisterInlineIcons();
     if (!cl.replayFile.empty()) return ReplayPlayback::Start(cl.replayFile, error) && CreateRunHelpers(cl, error);
     if (!cl.raceMode.empty())
         return LaunchRace(*ParseGameMode(cl.raceMode), *ParseRoadType(cl.raceRoad), error) && CreateRunHelpers(cl, error);

@@ -102,6 +102,35 @@ TEST_F(UiPassTest, ImagesFillAndFadeWhereTheirRectanglesLie) {
     EXPECT_EQ(image.CountNear(Rgb{0, 0, 255}, 60, kWidth / 2, kHeight / 2, kWidth, kHeight), 0);
 }
 
+TEST_F(UiPassTest, ASlicedImageKeepsItsBorderAtItsOwnSize) {
+    // A 16-pixel sprite: a 4-pixel red frame round a green middle, drawn over the whole window.
+    auto texture = std::make_shared<Engine::Texture>(16, 16);
+    texture->filterMode = Engine::FilterMode::Point;
+    texture->mipmaps = false;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool frame = x < 4 || y < 4 || x >= 12 || y >= 12;
+            texture->SetPixel(x, y, frame ? Engine::Color32{255, 0, 0, 255} : Engine::Color32{0, 255, 0, 255});
+        }
+    auto sprite = std::make_shared<Engine::Sprite>();
+    sprite->texture = texture;
+    sprite->rect = {0, 0, 16, 16};
+    sprite->border = {4, 4, 4, 4};
+    GameObject* canvas = MakeCanvas();
+    Engine::Image* panel = Panel(canvas, {0, 0}, {0, 0}, {1920, 1080}, Color::white());
+    panel->sprite = sprite;
+    panel->type = Engine::ImageType::Sliced;
+    panel->borderScale = 10.0f;  // 40 canvas units of frame: a few window pixels at this size
+
+    const EngineTest::Image image = Shoot("sliced");
+    const int frame = static_cast<int>(40.0f * kWidth / 1920.0f);
+    EXPECT_GT(image.CountNear(Rgb{0, 255, 0}, 8, frame + 2, frame + 2, kWidth - frame - 2, kHeight - frame - 2),
+              (kWidth - 2 * frame - 4) * (kHeight - 2 * frame - 4) * 95 / 100)
+        << "the middle stretches";
+    EXPECT_GT(image.CountNear(Rgb{255, 0, 0}, 8, 0, 0, frame - 1, kHeight), (frame - 1) * kHeight * 95 / 100) << "the left edge stays thin";
+    EXPECT_EQ(image.CountNear(Rgb{255, 0, 0}, 8, frame + 2, frame + 2, kWidth - frame - 2, kHeight - frame - 2), 0);
+}
+
 TEST_F(UiPassTest, TextIsDrawnInItsColourWithItsInlineIcon) {
     auto sheet = std::make_shared<Engine::Texture>(8, 8);  // white: the icon shows as a white square
     auto icon = std::make_shared<Engine::Sprite>();

@@ -1,4 +1,4 @@
-#include "game/content/icon_sheet.h"
+#include "game/ui/icon_sheet.h"
 
 #include <gtest/gtest.h>
 
