@@ -38,13 +38,14 @@ std::shared_ptr<Texture> RingTexture() {
     return texture;
 }
 
-GameObject* Part(GameObject* parent, const char* name, Vector2 anchorMin, Vector2 anchorMax) {
+// Spans [from, to] of the padded area across, all of it up.
+GameObject* Part(GameObject* parent, const char* name, float from, float to, Vector4 padding) {
     GameObject* go = GameObject::Create(name);
     go->SetParent(parent, false);
     auto* rt = go->AddComponent<RectTransform>();
-    rt->anchorMin = anchorMin;
-    rt->anchorMax = anchorMax;
-    rt->sizeDelta = {0, 0};
+    const Rect area = parent->GetComponent<RectTransform>()->LocalRect();
+    const float width = area.width - padding.x - padding.z;
+    rt->Stretch(padding.x + width * from, padding.y, padding.z + width * (1.0f - to), padding.w);
     return go;
 }
 
@@ -164,16 +165,16 @@ void HsvColorPicker::Redraw() {
     place(hueHandle.Get(), {0.5f, hsv_.h});
 }
 
-HsvColorPicker* HsvColorPicker::Create(GameObject* root) {
+HsvColorPicker* HsvColorPicker::Create(GameObject* root, Vector4 padding) {
     auto* picker = root->AddComponent<HsvColorPicker>();
     const auto ring = RingTexture();
-    GameObject* square = Part(root, "Saturation Value", {0, 0}, {0.8f, 1});
+    GameObject* square = Part(root, "Saturation Value", 0.0f, 0.82f, padding);
     picker->saturationValueImage = square->AddComponent<RawImage>();
     auto* squareArea = square->AddComponent<HsvPickerArea>();
     squareArea->picker = picker;
     picker->saturationValueHandle = Handle(square, ring, {44, 44});
 
-    GameObject* hue = Part(root, "Hue", {0.86f, 0}, {1, 1});
+    GameObject* hue = Part(root, "Hue", 0.88f, 1.0f, padding);
     picker->hueImage = hue->AddComponent<RawImage>();
     picker->hueImage->texture = HueStrip();
     auto* hueArea = hue->AddComponent<HsvPickerArea>();

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/math/color.h"
+#include "engine/math/vector.h"
 #include "engine/ui/pointer_events.h"
 
 namespace Engine {
@@ -58,8 +59,9 @@ public:
 
     void Awake() override;
 
-    // Builds the square, the strip and their handles under `root` (a UI element), wired to a picker on it.
-    static HsvColorPicker* Create(GameObject* root);
+    // Builds the square, the strip and their handles under `root` (a UI element), wired to a picker on it,
+    // inside `padding` (left, bottom, right, top) of the root's rectangle.
+    static HsvColorPicker* Create(GameObject* root, Vector4 padding = {});
 
 private:
     void Changed(Hsv value);
