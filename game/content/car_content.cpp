@@ -391,6 +391,12 @@ void BuildCarContent() {
     if (!LoadAssetJson("cars.json", data)) return;
     for (const auto& item : data.value("cars", Json::array()))
         if (Engine::GameObject* car = BuildCar(item, finishes)) Engine::Resources::RegisterTemplate("Cars Collection/" + car->name(), car);
+    // Cars the remote asset service hands out: built like the others, but outside the catalogue's folder,
+    // so only the remote load brings them into the garage.
+    Json remote;
+    if (!LoadAssetJson("remote/cars.json", remote)) return;
+    for (const auto& item : remote.value("cars", Json::array()))
+        if (Engine::GameObject* car = BuildCar(item, finishes)) Engine::Resources::RegisterTemplate(kRemoteCarsFolder + car->name(), car);
 }
 
 Engine::GameObject* CreateMonoStaticData() {

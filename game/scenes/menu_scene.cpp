@@ -44,7 +44,7 @@ void LoadRemoteCars() {
 // A car brought back from a race keeps itself across scenes; the showroom shows a fresh one.
 void RemoveCarsFromEarlierScenes() {
     for (CarController* car : Engine::FindObjectsOfType<CarController>())
-        if (!car->useForAI && !car->transform()->parent()) Engine::Object::Destroy(car->gameObject());
+        if (!car->transform()->parent()) Engine::Object::Destroy(car->gameObject());
 }
 
 void BuildTopBar(Engine::Scene& scene, Engine::GameObject* canvas, MenuInterfaceController& menu) {
