@@ -9,6 +9,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/hsv_color_picker.h"
 #include "game/audio/sound_effects.h"
+#include "game/content/tuning_content.h"
 #include "game/profile/user_data.h"
 #include "game/scenes/garage_buy.h"
 #include "game/ui/buyable_item_widget.h"
@@ -96,6 +97,8 @@ void CustomizationController::FillList(Engine::GameObject* content, const std::v
     if (!content || !templ) return;
     for (const auto& item : items) {
         Engine::GameObject* entry = Engine::Instantiate(templ);
+        // Named after its item, so scripts and tests can pick one.
+        entry->SetName(std::string(TuningIdName(item->Id())));
         entry->SetParent(content, false);
         entry->SetActive(true);
         auto* widget = entry->GetComponent<BuyableItemWidget>();
@@ -105,8 +108,16 @@ void CustomizationController::FillList(Engine::GameObject* content, const std::v
             Engine::RawImage* raw = widget->RawIcon();
             Engine::Image* icon = widget->Icon();
             if (std::dynamic_pointer_cast<IPaletteTuning>(item)) {
-                if (icon) icon->sprite = UiTheme::IconSprite(Icon::Settings), Show(icon->gameObject(), true);
-                if (raw) Show(raw->gameObject(), false);
+                // The picker's hue strip says "any colour" better than an icon.
+                Engine::HsvColorPicker* picker = colorPicker.Get();
+                if (raw && picker && picker->hueImage) {
+                    raw->texture = picker->hueImage->texture;
+                    Show(raw->gameObject(), true);
+                    if (icon) Show(icon->gameObject(), false);
+                } else if (icon) {
+                    icon->sprite = UiTheme::IconSprite(Icon::Settings);
+                    Show(icon->gameObject(), true);
+                }
             } else if (auto unique = std::dynamic_pointer_cast<IUniquePaintTuning>(item)) {
                 if (raw) {
                     raw->texture = unique->Material() ? unique->Material()->mainTexture : nullptr;

@@ -18,7 +18,7 @@ using UiTheme::ButtonStyle;
 
 // One list entry: swatch, name, price, the lock and the chosen mark.
 Engine::GameObject* EntryTemplate(Engine::Scene& scene, Engine::GameObject* parent) {
-    Engine::GameObject* entry = Place(scene, parent, "Tuning Entry", {0.5f, 1}, {0, 0}, {500, 84});
+    Engine::GameObject* entry = Place(scene, parent, "TuningEntry", {0.5f, 1}, {0, 0}, {500, 84});
     auto* background = UiTheme::AddPanel(entry, UiTheme::kSurface, 0.8f);
     auto* button = entry->AddComponent<Engine::Button>();
     button->targetGraphic = Engine::Ref<Engine::Graphic>(background);
@@ -40,10 +40,10 @@ Engine::GameObject* EntryTemplate(Engine::Scene& scene, Engine::GameObject* pare
     widget->icon = icon;
 
     widget->nameLabel = Label(scene, entry, "Name", "", UiTheme::kBodySize, {0, 0.5f}, {108, 0}, {220, 60});
-    Engine::Text* price = Label(scene, entry, "Price", "", UiTheme::kBodySize, {1, 0.5f}, {-24, 0}, {170, 60}, true);
+    Engine::Text* price = Label(scene, entry, "Price", "", UiTheme::kBodySize, {1, 0.5f}, {-74, 0}, {170, 60}, true);
     price->color = UiTheme::kCoin;
     widget->priceLabel = price;
-    Engine::GameObject* locked = Place(scene, entry, "Locked", {1, 0.5f}, {-200, 0}, {44, 44});
+    Engine::GameObject* locked = Place(scene, entry, "Locked", {1, 0.5f}, {-20, 0}, {40, 40});
     UiTheme::AddIcon(locked, Icon::Lock, UiTheme::kSecondary);
     widget->lockedStuff = locked;
     entry->SetActive(false);
@@ -68,7 +68,7 @@ CustomizationController* BuildCustomizationPanel(Engine::Scene& scene, Engine::G
 
     Engine::GameObject* list = Place(scene, panel, "Tunings", {1, 0.5f}, {-60, -20}, {560, 740}, true);
     const char* names[] = {"PAINT", "SPECIAL", "WHEELS"};
-    const char* objectNames[] = {"Paint Tab", "Special Tab", "Wheels Tab"};
+    const char* objectNames[] = {"PaintTab", "SpecialTab", "WheelsTab"};
     Engine::Ref<Engine::Button> CustomizationController::*buttons[] = {&CustomizationController::paintButton,
                                                                        &CustomizationController::uniquePaintButton,
                                                                        &CustomizationController::wheelsButton};
@@ -80,20 +80,20 @@ CustomizationController* BuildCustomizationPanel(Engine::Scene& scene, Engine::G
     Engine::GameObject* content = nullptr;
     customization->paintTab = TabList(scene, list, "Paints", content);
     customization->paintContent = content;
-    customization->uniquePaintTab = TabList(scene, list, "Special Paints", content);
+    customization->uniquePaintTab = TabList(scene, list, "SpecialPaints", content);
     customization->uniquePaintContent = content;
     customization->uniquePaintScrollView = customization->uniquePaintTab;
-    customization->wheelsTab = TabList(scene, list, "Wheel Sets", content);
+    customization->wheelsTab = TabList(scene, list, "WheelSets", content);
     customization->wheelsContent = content;
     customization->wheelsScrollView = customization->wheelsTab;
-    Engine::Text* future = Label(scene, list, "Coming Soon", "More special paints are on their way", UiTheme::kBodySize, {0.5f, 0.5f},
+    Engine::Text* future = Label(scene, list, "ComingSoon", "More special paints are on their way", UiTheme::kBodySize, {0.5f, 0.5f},
                                  {0, 0}, {480, 120});
     future->color = UiTheme::kSecondary;
     customization->futureUpgradesPanel = future->gameObject();
     customization->tuningElementTemplate = EntryTemplate(scene, list);
 
     // The whole panel shows and hides with the picker.
-    Engine::GameObject* pickerPanel = Place(scene, panel, "Colour Picker", {0, 0.5f}, {60, -20}, {560, 520}, true);
+    Engine::GameObject* pickerPanel = Place(scene, panel, "ColourPicker", {0, 0.5f}, {60, -20}, {560, 520}, true);
     Label(scene, pickerPanel, "Title", "CUSTOM COLOUR", UiTheme::kCaptionSize, {0.5f, 1}, {0, -24}, {480, 40})->color = UiTheme::kSecondary;
     customization->colorPicker = Engine::HsvColorPicker::Create(pickerPanel, {40, 40, 40, 90});
 
@@ -101,7 +101,7 @@ CustomizationController* BuildCustomizationPanel(Engine::Scene& scene, Engine::G
     Engine::Text* description = Label(scene, confirm, "Description", "", UiTheme::kLabelSize, {0, 0.5f}, {40, 0}, {360, 80}, true);
     customization->confirmPanel = confirm;
     customization->confirmDescriptionLabel = description;
-    customization->confirmButton = UiTheme::MakeButton(scene, confirm, "Buy", "BUY", ButtonStyle::Coin, {1, 0.5f}, {-30, 0}, {240, 96}, Icon::Coin);
+    customization->confirmButton = UiTheme::MakeButton(scene, confirm, "Buy", "BUY", ButtonStyle::Coin, {1, 0.5f}, {-30, 0}, {240, 96});
 
     Engine::Ref<MenuInterfaceController> garage(&menu);
     UiTheme::MakeButton(scene, panel, "Back", "BACK", ButtonStyle::Secondary, {0, 0}, {60, 60}, {300, 100}, Icon::ArrowLeft)->onClick +=

@@ -88,12 +88,12 @@ Engine::Text* Label(Engine::Scene& scene, Engine::GameObject* parent, const std:
 StatsPanel BuildStatsPanel(Engine::Scene& scene, Engine::GameObject* parent, const std::string& name) {
     StatsPanel out;
     out.panel = Place(scene, parent, name, {0, 0.5f}, {60, -20}, {560, 600}, true);
-    out.carName = Label(scene, out.panel, "Car Name", "", 56, {0.5f, 1}, {0, -40}, {480, 80}, true);
+    out.carName = Label(scene, out.panel, "CarName", "", 56, {0.5f, 1}, {0, -40}, {480, 80}, true);
     out.carName->alignment = Engine::TextAnchor::MiddleLeft;
     Engine::GameObject* line = Place(scene, out.panel, "Rule", {0.5f, 1}, {0, -128}, {480, 4});
     UiTheme::AddPanel(line, UiTheme::kAccent, 0.1f);
     out.acceleration = StatBar(scene, out.panel, {"Acceleration", "ACCELERATION", 25}, -150);
-    out.topSpeed = StatBar(scene, out.panel, {"Top Speed", "TOP SPEED  km/h", 340}, -255);
+    out.topSpeed = StatBar(scene, out.panel, {"TopSpeed", "TOP SPEED  km/h", 340}, -255);
     out.handling = StatBar(scene, out.panel, {"Handling", "HANDLING", 14}, -360);
     out.braking = StatBar(scene, out.panel, {"Braking", "BRAKING", 70}, -465);
     return out;
@@ -114,9 +114,9 @@ void BuildShowroomPanel(Engine::Scene& scene, Engine::GameObject* canvas, MenuIn
     Engine::Ref<ShowroomController> shown(&showroom);
     Engine::Ref<MenuInterfaceController> garage(&menu);
     // Either side of the car.
-    UiTheme::MakeButton(scene, panel, "Previous Car", "", ButtonStyle::Round, {0.5f, 0.5f}, {-300, -40}, {110, 110}, Icon::ArrowLeft)
+    UiTheme::MakeButton(scene, panel, "PreviousCar", "", ButtonStyle::Round, {0.5f, 0.5f}, {-300, -40}, {110, 110}, Icon::ArrowLeft)
         ->onClick += [shown] { if (auto* s = shown.Get()) s->PreviousCar(); };
-    UiTheme::MakeButton(scene, panel, "Next Car", "", ButtonStyle::Round, {0.5f, 0.5f}, {300, -40}, {110, 110}, Icon::ArrowRight)
+    UiTheme::MakeButton(scene, panel, "NextCar", "", ButtonStyle::Round, {0.5f, 0.5f}, {300, -40}, {110, 110}, Icon::ArrowRight)
         ->onClick += [shown] { if (auto* s = shown.Get()) s->NextCar(); };
 
     Engine::GameObject* actions = Place(scene, panel, "Actions", {1, 0.5f}, {-60, -20}, {520, 600}, true);
@@ -143,7 +143,7 @@ void BuildShowroomPanel(Engine::Scene& scene, Engine::GameObject* canvas, MenuIn
     Engine::Text* price = Label(scene, lock, "Price", "", UiTheme::kScoreSize, {0.5f, 1}, {0, -260}, {440, 90}, true);
     price->color = UiTheme::kCoin;
     menu.unlockValueText = price;
-    auto* buy = Action(scene, lock, "Buy", "BUY", ButtonStyle::Coin, -400, 130, Icon::Coin);
+    auto* buy = Action(scene, lock, "Buy", "BUY", ButtonStyle::Coin, -400, 130, Icon::Count);
     buy->onClick += [shown] { if (auto* s = shown.Get()) s->UnlockCar(); };
     menu.unlockButton = buy->gameObject();
     Engine::Text* wheelOnly = Label(scene, lock, "Prize Wheel Only", "Win this car on the prize wheel", UiTheme::kBodySize, {0.5f, 1},
@@ -165,7 +165,7 @@ UpgradeController* BuildUpgradePanel(Engine::Scene& scene, Engine::GameObject* c
     upgrade->handlingUIStat = stats.handling;
     upgrade->brakingPowerUIStat = stats.braking;
 
-    Engine::GameObject* list = Place(scene, panel, "Upgrade List", {1, 0.5f}, {-60, -20}, {560, 600}, true);
+    Engine::GameObject* list = Place(scene, panel, "UpgradeList", {1, 0.5f}, {-60, -20}, {560, 600}, true);
     Label(scene, list, "Title", "UPGRADES", UiTheme::kLabelSize, {0.5f, 1}, {0, -40}, {480, 60}, true);
     Engine::Ref<UpgradeController> target(upgrade);
     struct Row {
@@ -193,7 +193,7 @@ UpgradeController* BuildUpgradePanel(Engine::Scene& scene, Engine::GameObject* c
         Label(scene, card, "Title", row.title, UiTheme::kBodySize, {0, 1}, {116, -20}, {200, 50}, true);
         Engine::Text* level = Label(scene, card, "Level", "", UiTheme::kCaptionSize, {0, 0}, {116, 24}, {200, 40});
         level->color = UiTheme::kSecondary;
-        auto* button = UiTheme::MakeButton(scene, card, "Buy", "", ButtonStyle::Coin, {1, 0.5f}, {-20, 0}, {200, 90});
+        auto* button = UiTheme::MakeButton(scene, card, "Buy", "", ButtonStyle::Coin, {1, 0.5f}, {-20, 0}, {170, 90});
         button->onClick += [target, buy = row.buy] { if (auto* u = target.Get()) (u->*buy)(); };
         (upgrade->*row.button) = button;
         (upgrade->*row.label) = button->transform()->Find("Label")->gameObject()->GetComponent<Engine::Text>();

@@ -49,9 +49,9 @@ void RemoveCarsFromEarlierScenes() {
 
 void BuildTopBar(Engine::Scene& scene, Engine::GameObject* canvas, MenuInterfaceController& menu) {
     Engine::Ref<MenuInterfaceController> garage(&menu);
-    UiTheme::MakeButton(scene, canvas, "Settings Button", "", ButtonStyle::Round, {0, 1}, {50, -50}, {110, 110}, Icon::Settings)->onClick +=
+    UiTheme::MakeButton(scene, canvas, "SettingsButton", "", ButtonStyle::Round, {0, 1}, {50, -50}, {110, 110}, Icon::Settings)->onClick +=
         [garage] { if (auto* m = garage.Get()) m->ShowSettings(true); };
-    UiTheme::MakeButton(scene, canvas, "Prize Wheel", "PRIZE WHEEL", ButtonStyle::Secondary, {0, 1}, {190, -50}, {440, 110}, Icon::Trophy)
+    UiTheme::MakeButton(scene, canvas, "PrizeWheel", "PRIZE WHEEL", ButtonStyle::Secondary, {0, 1}, {190, -50}, {440, 110}, Icon::Trophy)
         ->onClick += [garage] { if (auto* m = garage.Get()) m->WheelSpin(); };
 
     Engine::GameObject* coins = MenuPanels::Place(scene, canvas, "Coins", {1, 1}, {-50, -50}, {420, 110}, true);
@@ -75,9 +75,9 @@ void BuildMenuScene(Engine::Scene& scene) {
     LoadRemoteCars();
     StaticData::IsLaunched = true;
 
-    Engine::GameObject* canvas = UiTheme::MakeCanvas(scene, "Menu UI", 0)->gameObject();
+    Engine::GameObject* canvas = UiTheme::MakeCanvas(scene, "GarageUI", 0)->gameObject();
     // First on the canvas, so every panel and button above it takes its touches first.
-    Engine::GameObject* dragGo = MenuPanels::Place(scene, canvas, "Drag Area", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
+    Engine::GameObject* dragGo = MenuPanels::Place(scene, canvas, "DragArea", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
     dragGo->GetComponent<Engine::RectTransform>()->Stretch();
     dragGo->AddComponent<Engine::Image>()->color = {0, 0, 0, 0};
     auto* dragArea = dragGo->AddComponent<DragAreaWidget>();

@@ -41,8 +41,8 @@ Engine::GameObject* BuildSettingsPanel(Engine::Scene& scene, Engine::GameObject*
         {"Sounds", "Sound effects", "SoundsOn", {"OFF", "ON"}},
         {"Quality", "Graphics quality", "GfxQuality", {"VERY LOW", "LOW", "MEDIUM", "HIGH", "VERY HIGH", "ULTRA"}},
         {"Steering", "Steering", "Steering", {"BUTTONS", "TILT"}},
-        {"Post Processing", "Post-processing", "PostProcessing", {"OFF", "ON"}},
-        {"Auto Gears", "Automatic gears", "AutoChangeGears", {"OFF", "ON"}},
+        {"PostProcessing", "Post-processing", "PostProcessing", {"OFF", "ON"}},
+        {"AutoGears", "Automatic gears", "AutoChangeGears", {"OFF", "ON"}},
     };
     float y = -130;
     for (const SettingRow& row : rows) {
@@ -60,7 +60,7 @@ Engine::GameObject* BuildSettingsPanel(Engine::Scene& scene, Engine::GameObject*
 
     auto* services = panel->AddComponent<SettingsInterfaceController>();
     Engine::Ref<SettingsInterfaceController> link(services);
-    auto* signIn = UiTheme::MakeButton(scene, panel, "Sign In", "SIGN IN", ButtonStyle::Secondary, {0.5f, 0}, {-170, 50}, {420, 90}, Icon::Trophy);
+    auto* signIn = UiTheme::MakeButton(scene, panel, "SignIn", "SIGN IN", ButtonStyle::Secondary, {0.5f, 0}, {-170, 50}, {420, 90}, Icon::Trophy);
     signIn->onClick += [link] { if (auto* s = link.Get()) s->RetrySignIn(); };
     services->googlePlayButton = signIn->gameObject();
     Engine::GameObject* online = Place(scene, panel, "Online", {0.5f, 0}, {-170, 50}, {420, 90});
