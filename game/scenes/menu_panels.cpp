@@ -123,10 +123,8 @@ void BuildShowroomPanel(Engine::Scene& scene, Engine::GameObject* canvas, MenuIn
     Engine::GameObject* options = Place(scene, actions, "Options", {0.5f, 0.5f}, {0, 0}, {520, 600});
     Label(scene, options, "Title", "READY TO DRIVE", UiTheme::kCaptionSize, {0.5f, 1}, {0, -40}, {440, 40})->color = UiTheme::kSecondary;
     Engine::Ref<Engine::GameObject> canvasRef(canvas);
-    Engine::Scene* where = &scene;
-    Action(scene, options, "Race", "RACE", ButtonStyle::Primary, -110, 140, Icon::Play)->onClick += [where, canvasRef] {
-        if (MenuScene::openPlayMenu) MenuScene::openPlayMenu(*where, canvasRef.Get());
-        else StartRaceFromGarage();
+    Action(scene, options, "Race", "RACE", ButtonStyle::Primary, -110, 140, Icon::Play)->onClick += [canvasRef] {
+        RaceFromGarage(canvasRef.Get());
     };
     Action(scene, options, "Upgrade", "UPGRADE", ButtonStyle::Secondary, -290, 110, Icon::GearUp)->onClick += [shown] {
         if (auto* s = shown.Get()) s->Upgrade();

@@ -16,6 +16,7 @@
 #include "game/flow/race_launcher.h"
 #include "game/garage/cars_collection.h"
 #include "game/scenes/customization_controller.h"
+#include "game/scenes/garage_keyboard.h"
 #include "game/scenes/menu_interface_controller.h"
 #include "game/scenes/menu_panels.h"
 #include "game/scenes/menu_stage.h"
@@ -67,6 +68,13 @@ void StartRaceFromGarage() {
     Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Game));
 }
 
+void RaceFromGarage(Engine::GameObject* canvas) {
+    if (MenuScene::openPlayMenu && canvas && canvas->scene())
+        MenuScene::openPlayMenu(*canvas->scene(), canvas);
+    else
+        StartRaceFromGarage();
+}
+
 void BuildMenuScene(Engine::Scene& scene) {
     if (!CarsCollection::Instance()) {
         if (std::string error; !PrepareGameContent(error)) Engine::Log::Error("The garage has no cars to show: " + error);
@@ -99,6 +107,7 @@ void BuildMenuScene(Engine::Scene& scene) {
     menu->upgradePanel->fundsValueText = menu->fundsValueText;
     menu->customizationPanel->fundsValueText = menu->fundsValueText;
     menu->settingsPanel = MenuPanels::BuildSettingsPanel(scene, canvas, *menu);
+    canvas->AddComponent<GarageKeyboard>()->menu = menu;
 }
 
 }  // namespace Korvane

@@ -20,5 +20,7 @@ void BuildMenuScene(Engine::Scene& scene);
 
 // Into the race with the current mode and road, the displayed car travelling along.
 void StartRaceFromGarage();
+// The Race button: the play menu on the garage's canvas when there is one, else straight into the race.
+void RaceFromGarage(Engine::GameObject* canvas);
 
 }  // namespace Korvane
