@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/input.h"
 #include "engine/storage/settings_store.h"
 #include "engine/tween/tween.h"
 #include "game/content/car_content.h"
@@ -117,6 +118,45 @@ TEST_F(ShowroomTest, BuyingWithOneCoinTooFewFlashesTheBalanceAndChangesNothing) 
     EXPECT_TRUE(Engine::Tweens::IsTweening(Menu().fundsValueText.Get()));
     Frames(2);
     EXPECT_NE(Menu().fundsValueText->color, Engine::Color::white());
+}
+
+}  // namespace
+}  // namespace Korvane::GarageTest
+
+namespace Korvane::GarageTest {
+namespace {
+
+class GarageKeyboardTest : public GarageFixture {
+protected:
+    void Press(Engine::KeyCode key) {
+        Engine::Input::PressKey(key);
+        Engine::Input::BeginFrame();
+        Frames(1);
+        Engine::Input::ReleaseKey(key);
+        Engine::Input::BeginFrame();
+        Frames(1);
+    }
+};
+
+TEST_F(GarageKeyboardTest, ArrowsStepThroughTheCarsAndEscapeLeavesTheOpenPanel) {
+    OpenGarage();
+    Showroom().SelectCar(0);
+    Press(Engine::KeyCode::Right);
+    EXPECT_EQ(Showroom().CurrentCarIndex(), 1);
+    Press(Engine::KeyCode::Left);
+    Press(Engine::KeyCode::Left);
+    EXPECT_EQ(Showroom().CurrentCarIndex(), 0);
+
+    Showroom().Upgrade();
+    Press(Engine::KeyCode::Escape);
+    EXPECT_TRUE(Shown(Menu().showroomPanel));
+    EXPECT_FALSE(UpgradeController::Instance()->gameObject()->activeSelf());
+    Menu().ShowSettings(true);
+    Press(Engine::KeyCode::Right);
+    EXPECT_EQ(Showroom().CurrentCarIndex(), 0) << "the settings keep the keys";
+    Press(Engine::KeyCode::Escape);
+    EXPECT_FALSE(Shown(Menu().settingsPanel));
+    Engine::Input::Reset();
 }
 
 }  // namespace
