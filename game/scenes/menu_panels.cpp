@@ -19,16 +19,16 @@ namespace {
 using Engine::Vector2;
 using UiTheme::ButtonStyle;
 
-struct StatSpec {
+struct StatBarLook {
     const char* name;
     const char* caption;
     // The bar's full length: a little past the fastest car's fully upgraded figure.
     float maxValue;
 };
 
-UIStat* StatBar(Engine::Scene& scene, Engine::GameObject* parent, const StatSpec& spec, float y) {
-    Engine::GameObject* row = Place(scene, parent, spec.name, {0.5f, 1}, {0, y}, {480, 96});
-    Label(scene, row, "Caption", spec.caption, UiTheme::kCaptionSize, {0, 1}, {0, 0}, {320, 40})->color = UiTheme::kSecondary;
+UIStat* StatBar(Engine::Scene& scene, Engine::GameObject* parent, const StatBarLook& look, float y) {
+    Engine::GameObject* row = Place(scene, parent, look.name, {0.5f, 1}, {0, y}, {480, 96});
+    Label(scene, row, "Caption", look.caption, UiTheme::kCaptionSize, {0, 1}, {0, 0}, {320, 40})->color = UiTheme::kSecondary;
     Engine::Text* value = Label(scene, row, "Value", "0", UiTheme::kBodySize, {1, 1}, {0, 0}, {160, 40}, true);
     value->alignment = Engine::TextAnchor::MiddleRight;
 
@@ -54,7 +54,7 @@ UIStat* StatBar(Engine::Scene& scene, Engine::GameObject* parent, const StatSpec
     slider->handleRect = handle->GetComponent<Engine::RectTransform>();
 
     auto* stat = row->AddComponent<UIStat>();
-    stat->maxValue = spec.maxValue;
+    stat->maxValue = look.maxValue;
     stat->fillValueImage = fill;
     stat->maxSlider = slider;
     stat->fillValueText = value;

@@ -84,12 +84,15 @@ void ShowroomController::SelectCar(int index) {
 void ShowroomController::UnlockCar() {
     CarController* car = currentCar.Get();
     if (!car || !car->Stats()) return;
+    // An owned car is never sold twice: the record would be listed twice and the coins taken again.
+    auto& owned = UserData::UserCarDatas();
+    if (std::find(owned.begin(), owned.end(), car->UserCarData()) != owned.end() || UserData::FindCarData(car->Stats()->id)) return;
     const int64_t price = car->Stats()->price;
     if (UserData::Funds() < price) {
         if (auto* menu = MenuInterfaceController::Instance()) menu->FundsWarning();
         return;
     }
-    UserData::UserCarDatas().push_back(car->UserCarData());
+    owned.push_back(car->UserCarData());
     UserData::SetFunds(UserData::Funds() - price);
     if (auto* menu = menuInterfaceController.Get()) {
         menu->SetCarLock(true, 0, car->IsDisabledToBuy);

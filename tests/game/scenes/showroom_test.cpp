@@ -100,6 +100,12 @@ TEST_F(ShowroomTest, BuyingWithExactlyThePriceOwnsTheCarSavesItAndPlaysTheUnlock
     saved << file.rdbuf();
     EXPECT_NE(saved.str().find(id), std::string::npos);
 
+    // A second purchase of an owned car (a script, a stale button) takes nothing and lists nothing twice.
+    UserData::SetFunds(5000);
+    Showroom().UnlockCar();
+    EXPECT_EQ(UserData::Funds(), 5000);
+    EXPECT_EQ(std::count(UserData::UserCarDatas().begin(), UserData::UserCarDatas().end(), Car().UserCarData()), 1);
+
     // Owned now, so the next visit shows it unlocked.
     Showroom().SelectCar(0);
     Showroom().SelectCar(cheap);
