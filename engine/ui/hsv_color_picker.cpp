@@ -168,7 +168,7 @@ void HsvColorPicker::Redraw() {
 HsvColorPicker* HsvColorPicker::Create(GameObject* root, Vector4 padding) {
     auto* picker = root->AddComponent<HsvColorPicker>();
     const auto ring = RingTexture();
-    GameObject* square = Part(root, "Saturation Value", 0.0f, 0.82f, padding);
+    GameObject* square = Part(root, "SaturationValue", 0.0f, 0.82f, padding);
     picker->saturationValueImage = square->AddComponent<RawImage>();
     auto* squareArea = square->AddComponent<HsvPickerArea>();
     squareArea->picker = picker;

@@ -187,9 +187,11 @@ void BuildCameras(Engine::Scene& scene, MenuStage& stage, DragAreaWidget* dragAr
     auto* orbit = orbitObject->AddComponent<Engine::OrbitCamera>();
     orbit->target = target->transform();
     orbit->lookOffset = lookAt;
-    orbit->bottom = {0.35f, 6.4f};
-    orbit->middle = {1.55f, 7.1f};
-    orbit->top = {4.6f, 5.6f};
+    // The middle ring runs through the showroom camera, so the switch to the orbit does not jump.
+    const float reach = std::hypot(showroomAt.x, showroomAt.z);
+    orbit->bottom = {0.45f, reach * 0.92f};
+    orbit->middle = {showroomAt.y, reach};
+    orbit->top = {5.8f, reach * 0.75f};
     auto* orbitCamera = orbitObject->AddComponent<Engine::VirtualCamera>();
     orbitCamera->priority = 20;
     orbitCamera->lens = {38.0f, 0.1f, 120.0f};
