@@ -26,6 +26,7 @@ struct State {
     std::array<bool, kKeys> tapped{};    // pressed and released between two frames: still counts once
     std::vector<Finger> fingers;         // down, or lifted and not yet shown as Ended
     std::vector<Touch> touches;          // this frame's
+    float pendingScroll = 0.0f, scroll = 0.0f;
 };
 
 
@@ -92,6 +93,8 @@ void Input::BeginFrame() {
     }
     s.held[0] = false;
 
+    s.scroll = s.pendingScroll;
+    s.pendingScroll = 0.0f;
     std::erase_if(s.fingers, [](const Finger& f) { return f.ended; });
     s.touches.clear();
     for (Finger& f : s.fingers) {
@@ -112,6 +115,9 @@ void Input::BeginFrame() {
         s.touches.push_back(t);
     }
 }
+
+void Input::Scroll(float steps) { S().pendingScroll += steps; }
+float Input::mouseScrollDelta() { return S().scroll; }
 
 void Input::Reset() { S() = State{}; }
 

@@ -44,12 +44,16 @@ public:
     static void FingerDown(int fingerId, Vector2 pixel);
     static void FingerMove(int fingerId, Vector2 pixel);
     static void FingerUp(int fingerId, Vector2 pixel);
+    // The mouse wheel turned by `steps` notches (positive away from the player).
+    static void Scroll(float steps);
     static void BeginFrame();
 
     // This frame's touches, in the order the fingers went down.
     static int touchCount();
     static Touch GetTouch(int index);
     static const std::vector<Touch>& touches();
+    // Notches the wheel turned since the last frame.
+    static float mouseScrollDelta();
     static void Reset();
 
     // "space", "up", "a", "1", "escape"... Unknown names give KeyCode::None.

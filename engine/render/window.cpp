@@ -135,6 +135,9 @@ void Window::PumpEvents(const WindowEvents& events) {
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
                     Input::FingerMove(0, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                 break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which != SDL_TOUCH_MOUSEID) Input::Scroll(e.wheel.preciseY);
+                break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                     Input::FingerUp(0, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});

@@ -1,6 +1,7 @@
 #include "game/content/car_content.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -391,6 +392,13 @@ void BuildCarContent() {
     if (!LoadAssetJson("cars.json", data)) return;
     for (const auto& item : data.value("cars", Json::array()))
         if (Engine::GameObject* car = BuildCar(item, finishes)) Engine::Resources::RegisterTemplate("Cars Collection/" + car->name(), car);
+    // Cars the remote asset service hands out: built like the others, but outside the catalogue's folder,
+    // so only the remote load brings them into the garage.
+    // A data folder without remote cars is complete: the service is optional.
+    Json remote;
+    if (!std::filesystem::exists(AssetsFolder() + "/remote/cars.json") || !LoadAssetJson("remote/cars.json", remote)) return;
+    for (const auto& item : remote.value("cars", Json::array()))
+        if (Engine::GameObject* car = BuildCar(item, finishes)) Engine::Resources::RegisterTemplate(kRemoteCarsFolder + car->name(), car);
 }
 
 Engine::GameObject* CreateMonoStaticData() {

@@ -9,9 +9,12 @@ class GameObject;
 namespace Korvane {
 
 // Registers "Materials Collection/<name>" materials, "Tunings/<TuningId>" tuning items, "Wheel Models/<TuningId> LQ"
-// and "... HQ" wheel templates and a "Cars Collection/<car name>" template per car. Registering again replaces them.
+// and "... HQ" wheel templates and a "Cars Collection/<car name>" template per car, and the remote cars. Registering again replaces them.
 // Bad data is logged with what to fix; the cars that can be built still are.
 void BuildCarContent();
+
+// Where the remote asset service's cars are registered ("Remote Cars/<car name>", from assets/remote/cars.json).
+inline constexpr const char* kRemoteCarsFolder = "Remote Cars/";
 
 // The holder of the drive curves (from curves.json), made in the scene being built. It keeps itself across
 // scene loads, so make it in the first scene.

@@ -62,8 +62,7 @@ CarController* ShowroomCar(std::string& error) {
 
 }  // namespace
 
-bool LaunchRace(GameMode mode, RoadType road, std::string& error, const std::function<bool(std::string& error)>& prepare) {
-    Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Dummy));
+bool PrepareGameContent(std::string& error) {
     // Checked data cannot throw here; a field the check does not know yet must still not crash the start.
     try {
         BuildCarContent();
@@ -81,9 +80,12 @@ bool LaunchRace(GameMode mode, RoadType road, std::string& error, const std::fun
             error = profileError;
             return false;
         }
-        // The profile is loaded in memory (its error is logged already); the race can go on with it.
+        // The profile is loaded in memory (its error is logged already); the game can go on with it.
     }
+    return true;
+}
 
+void SelectRace(GameMode mode, RoadType road) {
     StaticData::SetCurrentGameMode(mode);
     StaticData::SetCurrentRoad(road);
     // As the road picker does; without road data the race runs on the fallback folders.
@@ -97,7 +99,12 @@ bool LaunchRace(GameMode mode, RoadType road, std::string& error, const std::fun
         StaticData::SetRoadSetup(nullptr);
         StaticData::TerrainType = TerrainForRoad(road);
     }
+}
 
+bool LaunchRace(GameMode mode, RoadType road, std::string& error, const std::function<bool(std::string& error)>& prepare) {
+    Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Dummy));
+    if (!PrepareGameContent(error)) return false;
+    SelectRace(mode, road);
     if (prepare && !prepare(error)) return false;
     if (!ShowroomCar(error)) return false;
     Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Game));

@@ -12,6 +12,13 @@ namespace Korvane {
 // The scenery the picker pairs with each road.
 TerrainType TerrainForRoad(RoadType road);
 
+// Builds the templates from designer data and loads the catalogue and the profile, once per run; the
+// persistent helpers are made in the scene being built. False, with the reason, when nothing can be driven.
+[[nodiscard]] bool PrepareGameContent(std::string& error);
+
+// Writes the current mode, road and its scenery as the road picker does.
+void SelectRace(GameMode mode, RoadType road);
+
 // False, with the reason, when the race cannot start (no car to drive, or `prepare` refused).
 // `prepare` runs once the profile is loaded, before the car is chosen (a replay sets its recorded car there).
 [[nodiscard]] bool LaunchRace(GameMode mode, RoadType road, std::string& error,

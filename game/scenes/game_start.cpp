@@ -77,7 +77,7 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
     if (!cl.replayFile.empty()) return ReplayPlayback::Start(cl.replayFile, error) && CreateRunHelpers(cl, error);
     if (!cl.raceMode.empty())
         return LaunchRace(*ParseGameMode(cl.raceMode), *ParseRoadType(cl.raceRoad), error) && CreateRunHelpers(cl, error);
-    Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Loading));
+    Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Menu));
     return CreateRunHelpers(cl, error);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "game/scenes/game_scene.h"
+#include "game/scenes/menu_scene.h"
 #include "game/shared/game_types.h"
 
 namespace Korvane {
@@ -9,9 +10,9 @@ namespace Korvane {
 void RegisterGameScenes() {
     using Engine::SceneManager;
     SceneManager::ClearRegistry();
-    // The race has a builder; the other scenes load empty, which is a valid scene.
+    // The garage and the race have builders; the other scenes load empty, which is a valid scene.
     SceneManager::RegisterScene(static_cast<int>(ScenesId::Loading), kLoadingSceneName, {});
-    SceneManager::RegisterScene(static_cast<int>(ScenesId::Menu), kMenuSceneName, {});
+    SceneManager::RegisterScene(static_cast<int>(ScenesId::Menu), kMenuSceneName, BuildMenuScene);
     SceneManager::RegisterScene(static_cast<int>(ScenesId::Game), kGameSceneName, BuildGameScene);
     SceneManager::RegisterScene(static_cast<int>(ScenesId::Dummy), kDummySceneName, {});
     SceneManager::RegisterScene(-1, kEndSceneName, {});

@@ -1,0 +1,113 @@
+#include "game/scenes/menu_scene.h"
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/resources/remote_assets.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "game/content/assets_folder.h"
+#include "game/flow/race_launcher.h"
+#include "game/garage/cars_collection.h"
+#include "game/scenes/customization_controller.h"
+#include "game/scenes/garage_keyboard.h"
+#include "game/scenes/menu_interface_controller.h"
+#include "game/scenes/menu_panels.h"
+#include "game/scenes/menu_stage.h"
+#include "game/scenes/showroom_controller.h"
+#include "game/scenes/upgrade_controller.h"
+#include "game/shared/static_data.h"
+#include "game/ui/drag_area_widget.h"
+#include "game/ui/ui_theme.h"
+#include "game/vehicle/car_controller.h"
+
+namespace Korvane {
+namespace {
+
+using UiTheme::ButtonStyle;
+
+// The cars of the remote asset service join the catalogue once per catalogue.
+void LoadRemoteCars() {
+    static Engine::Ref<CarsCollection> loadedInto;
+    CarsCollection* catalogue = CarsCollection::Instance();
+    if (!catalogue || loadedInto.Get() == catalogue) return;
+    loadedInto = catalogue;
+    if (Engine::RemoteAssets::CatalogFolder().empty()) Engine::RemoteAssets::SetCatalogFolder(AssetsFolder() + "/remote");
+    catalogue->LoadRemoteData();
+}
+
+// A car brought back from a race keeps itself across scenes; the showroom shows a fresh one.
+void RemoveCarsFromEarlierScenes() {
+    for (CarController* car : Engine::FindObjectsOfType<CarController>())
+        if (!car->transform()->parent()) Engine::Object::Destroy(car->gameObject());
+}
+
+void BuildTopBar(Engine::Scene& scene, Engine::GameObject* canvas, MenuInterfaceController& menu) {
+    Engine::Ref<MenuInterfaceController> garage(&menu);
+    UiTheme::MakeButton(scene, canvas, "SettingsButton", "", ButtonStyle::Round, {0, 1}, {50, -50}, {110, 110}, Icon::Settings)->onClick +=
+        [garage] { if (auto* m = garage.Get()) m->ShowSettings(true); };
+    UiTheme::MakeButton(scene, canvas, "PrizeWheel", "PRIZE WHEEL", ButtonStyle::Secondary, {0, 1}, {190, -50}, {440, 110}, Icon::Trophy)
+        ->onClick += [garage] { if (auto* m = garage.Get()) m->WheelSpin(); };
+
+    Engine::GameObject* coins = MenuPanels::Place(scene, canvas, "Coins", {1, 1}, {-50, -50}, {420, 110}, true);
+    Engine::Text* funds = MenuPanels::Label(scene, coins, "Balance", "0 <sprite=0>", 52, {1, 0.5f}, {-36, 0}, {360, 90}, true);
+    funds->color = UiTheme::kCoin;
+    menu.fundsValueText = funds;
+}
+
+}  // namespace
+
+void StartRaceFromGarage() {
+    SelectRace(StaticData::CurrentGameMode(), StaticData::CurrentRoad());
+    Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Game));
+}
+
+void RaceFromGarage(Engine::GameObject* canvas) {
+    if (MenuScene::openPlayMenu && canvas && canvas->scene())
+        MenuScene::openPlayMenu(*canvas->scene(), canvas);
+    else
+        StartRaceFromGarage();
+}
+
+void BuildMenuScene(Engine::Scene& scene) {
+    if (!CarsCollection::Instance()) {
+        if (std::string error; !PrepareGameContent(error)) Engine::Log::Error("The garage has no cars to show: " + error);
+    }
+    RemoveCarsFromEarlierScenes();
+    LoadRemoteCars();
+    StaticData::IsLaunched = true;
+
+    Engine::GameObject* canvas = UiTheme::MakeCanvas(scene, "GarageUI", 0)->gameObject();
+    // First on the canvas, so every panel and button above it takes its touches first.
+    Engine::GameObject* dragGo = MenuPanels::Place(scene, canvas, "DragArea", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
+    dragGo->GetComponent<Engine::RectTransform>()->Stretch();
+    dragGo->AddComponent<Engine::Image>()->color = {0, 0, 0, 0};
+    auto* dragArea = dragGo->AddComponent<DragAreaWidget>();
+
+    const MenuStage stage = BuildMenuStage(scene, dragArea);
+    (void)stage;
+
+    auto* menu = canvas->AddComponent<MenuInterfaceController>();
+    menu->mainPanel = MenuPanels::Place(scene, canvas, "Main", {0.5f, 0.5f}, {0, 0}, {10, 10});
+    auto* showroom = Engine::GameObject::Create("Showroom Controller", &scene)->AddComponent<ShowroomController>();
+    showroom->menuInterfaceController = menu;
+    showroom->stagePosition = {0.0f, 0.07f, 0.0f};
+    menu->showroom = showroom;
+
+    MenuPanels::BuildShowroomPanel(scene, canvas, *menu, *showroom);
+    menu->upgradePanel = MenuPanels::BuildUpgradePanel(scene, canvas, *menu);
+    menu->customizationPanel = MenuPanels::BuildCustomizationPanel(scene, canvas, *menu);
+    BuildTopBar(scene, canvas, *menu);
+    menu->upgradePanel->fundsValueText = menu->fundsValueText;
+    menu->customizationPanel->fundsValueText = menu->fundsValueText;
+    menu->settingsPanel = MenuPanels::BuildSettingsPanel(scene, canvas, *menu);
+    canvas->AddComponent<GarageKeyboard>()->menu = menu;
+}
+
+}  // namespace Korvane

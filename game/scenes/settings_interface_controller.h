@@ -1,0 +1,36 @@
+// The settings screen's link to the online game service: its actions while the player is signed in, the
+// sign-in button otherwise. The service's own screens come through the slots.
+#pragma once
+
+#include <functional>
+
+#include "engine/core/component.h"
+
+namespace Engine {
+class GameObject;
+}
+
+namespace Korvane {
+
+class SettingsInterfaceController final : public Engine::Behaviour {
+    ENGINE_COMPONENT(SettingsInterfaceController)
+public:
+    SettingsInterfaceController() = default;
+    SettingsInterfaceController(const SettingsInterfaceController& other) = default;
+
+    Engine::Ref<Engine::GameObject> googlePlayServicesPanel;
+    Engine::Ref<Engine::GameObject> googlePlayButton;
+
+    // Where the service's leaderboard and achievements views open; nothing happens while empty.
+    static inline std::function<void()> showLeaderboardsUI;
+    static inline std::function<void()> showAchievementsUI;
+
+    void RetrySignIn();
+    void ShowLeaderboards();
+    void ShowAchievements();
+    void Refresh();
+
+    void Start() override { Refresh(); }
+};
+
+}  // namespace Korvane

@@ -1,0 +1,98 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/storage/settings_store.h"
+#include "engine/ui/graphic.h"
+#include "game/profile/user_data.h"
+#include "game/ui/ui_expanding_button.h"
+#include "tests/game/game_test.h"
+
+namespace Korvane {
+namespace {
+
+class SettingsButtonTest : public Testing::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        UserData::Initialize();
+    }
+    UIExpandingButton* Button(const std::string& property, std::vector<std::string> values) {
+        Engine::GameObject* go = Engine::GameObject::Create(property);
+        label = go->AddComponent<Engine::Text>();
+        auto* button = go->AddComponent<UIExpandingButton>();
+        button->valueText = label;
+        button->Values = std::move(values);
+        button->changeProperty = property;
+        Frames(1);
+        return button;
+    }
+    Engine::Text* label = nullptr;
+};
+
+TEST_F(SettingsButtonTest, EveryOnOffButtonCyclesAndTheProfileStoresIt) {
+    struct Case {
+        const char* property;
+        bool (*read)();
+        void (*write)(bool);
+    };
+    const Case cases[] = {
+        {"MusicOn", UserData::MusicOn, UserData::SetMusicOn},
+        {"SoundsOn", UserData::SoundsOn, UserData::SetSoundsOn},
+        {"PostProcessing", UserData::PostProcessingOn, UserData::SetPostProcessingOn},
+        {"AutoChangeGears", UserData::AutoChangeGears, UserData::SetAutoChangeGears},
+    };
+    for (const Case& c : cases) {
+        c.write(true);
+        UIExpandingButton* button = Button(c.property, {"OFF", "ON"});
+        EXPECT_EQ(label->text, "ON") << c.property;
+        button->OnClickHandler();
+        EXPECT_FALSE(c.read()) << c.property;
+        EXPECT_EQ(label->text, "OFF");
+        button->OnClickHandler();
+        EXPECT_TRUE(c.read()) << c.property;
+    }
+    UserData::SetMusicOn(true);
+    Button("MusicOn", {"OFF", "ON"})->OnClickHandler();
+    EXPECT_EQ(Engine::Settings().GetString(SettingsKeys::kMusicOn, ""), "False");
+}
+
+TEST_F(SettingsButtonTest, QualityWrapsToLevelZeroAndAShortListWrapsItsTextFirst) {
+    UserData::SetGfxQuality(3);
+    UIExpandingButton* four = Button("GfxQuality", {"LOW", "MEDIUM", "HIGH", "ULTRA"});
+    EXPECT_EQ(label->text, "ULTRA");
+    four->OnClickHandler();
+    EXPECT_EQ(UserData::GfxQuality(), 0);
+    EXPECT_EQ(Engine::Application::qualityLevel(), 0);
+
+    UserData::SetGfxQuality(3);
+    UIExpandingButton* three = Button("GfxQuality", {"LOW", "MEDIUM", "HIGH"});
+    EXPECT_EQ(label->text, "LOW");
+    EXPECT_EQ(UserData::GfxQuality(), 3);
+    three->OnClickHandler();
+    EXPECT_EQ(UserData::GfxQuality(), 1);
+}
+
+TEST_F(SettingsButtonTest, SteeringCyclesBetweenButtonsAndTilt) {
+    UserData::SetSteering(SteeringType::Buttons);
+    UIExpandingButton* button = Button("Steering", {"BUTTONS", "TILT"});
+    button->OnClickHandler();
+    EXPECT_EQ(UserData::Steering(), SteeringType::Tilt);
+    EXPECT_EQ(label->text, "TILT");
+    button->OnClickHandler();
+    EXPECT_EQ(UserData::Steering(), SteeringType::Buttons);
+}
+
+TEST_F(SettingsButtonTest, AButtonWithoutAPropertyOnlyCyclesItsTexts) {
+    UserData::SetMusicOn(true);
+    UIExpandingButton* button = Button("", {"A", "B"});
+    button->OnClickHandler();
+    EXPECT_EQ(label->text, "B");
+    EXPECT_TRUE(UserData::MusicOn());
+}
+
+}  // namespace
+}  // namespace Korvane
