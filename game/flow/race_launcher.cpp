@@ -62,8 +62,7 @@ CarController* ShowroomCar(std::string& error) {
 
 }  // namespace
 
-bool LaunchRace(GameMode mode, RoadType road, std::string& error, const std::function<bool(std::string& error)>& prepare) {
-    Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Dummy));
+bool PrepareGame(std::string& error) {
     // Checked data cannot throw here; a field the check does not know yet must still not crash the start.
     try {
         BuildCarContent();
@@ -81,8 +80,14 @@ bool LaunchRace(GameMode mode, RoadType road, std::string& error, const std::fun
             error = profileError;
             return false;
         }
-        // The profile is loaded in memory (its error is logged already); the race can go on with it.
+        // The profile is loaded in memory (its error is logged already); the game can go on with it.
     }
+    return true;
+}
+
+bool LaunchRace(GameMode mode, RoadType road, std::string& error, const std::function<bool(std::string& error)>& prepare) {
+    Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Dummy));
+    if (!PrepareGame(error)) return false;
 
     StaticData::SetCurrentGameMode(mode);
     StaticData::SetCurrentRoad(road);

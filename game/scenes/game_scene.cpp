@@ -5,12 +5,14 @@
 #include "engine/core/scene.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
+#include "engine/ui/canvas.h"
 #include "game/cameras/race_camera_rig.h"
 #include "game/content/road_content.h"
 #include "game/content/scenery_content.h"
 #include "game/content/traffic_content.h"
 #include "game/flow/floating_origin.h"
 #include "game/flow/gameplay_controller.h"
+#include "game/flow/race_pause.h"
 #include "game/shared/static_data.h"
 #include "game/cameras/gameplay_camera_controller.h"
 #include "game/hud/countdown_label.h"
@@ -95,6 +97,7 @@ void BuildGameScene(Engine::Scene& scene) {
     AddSceneryToGameScene(scene);
     AddRoadToGameScene(scene);
     AddObject<FloatingOrigin>(scene, "FloatingOrigin");
+    RacePause::AddTo(Engine::GameObject::Create("Pause", &scene));
 
     BuildRaceCameraRig(scene);
     if (auto* rig = Engine::FindObjectOfType<GameplayCameraController>(true)) CountdownLabel::AddTo(*rig);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/run_report.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/storage/atomic_file.h"
@@ -11,6 +12,7 @@
 #include "game/content/designer_data_check.h"
 #include "game/devtools/autopilot.h"
 #include "game/devtools/race_recorder.h"
+#include "game/flow/persistent_services.h"
 #include "game/flow/race_launcher.h"
 #include "game/profile/user_data.h"
 #include "game/shared/replay_channel.h"
@@ -19,6 +21,7 @@
 #include "game/replay/replay_recorder.h"
 #include "game/replay/replay_store.h"
 #include "game/scenes/scene_registry.h"
+#include "game/services/local_game_service.h"
 #include "game/shared/game_types.h"
 #include "game/ui/ui_theme.h"
 
@@ -26,6 +29,14 @@ namespace Korvane {
 namespace {
 
 bool continuedByScript = false;
+std::vector<std::string> loadedScenes;
+Engine::Subscription sceneLoads;
+
+void ListenToSceneLoads() {
+    loadedScenes.clear();
+    sceneLoads = Engine::SceneManager::sceneLoaded().Listen(
+        [](Engine::Scene* scene, Engine::LoadSceneMode) { loadedScenes.push_back(scene ? scene->name() : std::string()); });
+}
 
 // The runner's helpers live for the whole run, across every scene load.
 bool CreateRunHelpers(const Engine::CommandLine& cl, std::string& error) {
@@ -46,6 +57,10 @@ bool CreateRunHelpers(const Engine::CommandLine& cl, std::string& error) {
 }
 
 bool ValidateArguments(const Engine::CommandLine& cl, std::string& error) {
+    if (!cl.signIn.empty() && cl.signIn != kNeverAnswers && !ParseSignInStatus(cl.signIn)) {
+        error = "--sign-in: unknown status '" + cl.signIn + "' (" + SignInChoices() + ")";
+        return false;
+    }
     if (cl.raceMode.empty()) return true;
     if (!ParseGameMode(cl.raceMode)) {
         error = "--race: unknown game mode '" + cl.raceMode + "' (FreeRoaming, NormalDrive or TimeAttack)";
@@ -72,7 +87,9 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
     // Replays written when a run was killed leave their temporaries; the profile's files clean up their own.
     Engine::RemoveStaleTemporariesIn(ReplayStore::Folder(Engine::PersistentDataPath()));
     continuedByScript = !cl.scriptFile.empty();
+    SetSignInOverride(cl.signIn);
     RegisterGameScenes();
+    ListenToSceneLoads();
     UiTheme::RegisterInlineIcons();
     if (!cl.replayFile.empty()) return ReplayPlayback::Start(cl.replayFile, error) && CreateRunHelpers(cl, error);
     if (!cl.raceMode.empty())
@@ -90,6 +107,9 @@ bool Finished() {
 }
 
 void Report() {
+    Engine::Scene* active = Engine::SceneManager::GetActiveScene();
+    Engine::RunReport::Set("scene", active ? active->name() : std::string());
+    Engine::RunReport::Set("scenes", loadedScenes);
     if (auto* recorder = RaceRecorder::Instance()) recorder->FillReport();
     ReplayPlayback::Check();
 }
