@@ -24,7 +24,9 @@ void AdditiveSceneButton::OnDisable() { unloadedSubscription.Reset(); }
 void AdditiveSceneButton::Load(bool additive) {
     if (isLoaded) return;
     Engine::SceneManager::LoadSceneAsync(sceneName, additive ? Engine::LoadSceneMode::Additive : Engine::LoadSceneMode::Single);
-    timeScaleBefore = Engine::Time::timeScale();
+    // After an unload by other means the time scale is still the one this button set.
+    if (!holdsTimeScale) timeScaleBefore = Engine::Time::timeScale();
+    holdsTimeScale = true;
     Engine::Time::SetTimeScale(0.0f);
     isLoaded = true;
     Click();
@@ -49,6 +51,7 @@ void AdditiveSceneButton::CloseScene() {
     if (Engine::SceneManager::GetSceneByName(sceneName)) Engine::SceneManager::UnloadSceneAsync(sceneName);
     // A frozen game (the tutorial's question) stays frozen under a closed overlay.
     if (!DontChangeTimeScaleOnClose) Engine::Time::SetTimeScale(timeScaleBefore);
+    holdsTimeScale = false;
 }
 
 void AdditiveSceneButton::Toggle() {

@@ -37,6 +37,7 @@ private:
     bool isLoaded = false;
     // The time scale the game had when the scene opened, given back on close.
     float timeScaleBefore = 1.0f;
+    bool holdsTimeScale = false;
     Engine::Subscription unloadedSubscription;
 };
 

@@ -44,7 +44,7 @@ Color Paint(float u, float v, float aspect) {
         sky = Mix(sky, Hex(0xFFE2A0), 1.0f - Smooth(0.085f, 0.092f, sunDistance));
         // Far hills, a flat violet silhouette against the glow.
         const float ridge = kHorizon + 0.035f + 0.025f * std::sin(x * 5.1f + 1.3f) + 0.012f * std::sin(x * 13.7f);
-        if (v < ridge) sky = Mix(Hex(0x3A2745), Hex(0x4A3050), (v - kHorizon) / 0.06f);
+        sky = Mix(sky, Mix(Hex(0x3A2745), Hex(0x4A3050), (v - kHorizon) / 0.06f), 1.0f - Smooth(ridge - 0.002f, ridge + 0.002f, v));
         return sky;
     }
     const float t = (kHorizon - v) / kHorizon;  // 0 at the horizon, 1 at the bottom
@@ -100,11 +100,22 @@ Engine::RawImage* BuildTitleBackdrop(Engine::Scene& scene, Engine::GameObject* p
     painting->texture = DuskRoadTexture();
     painting->raycastTarget = false;
 
+    // Darkens the foot of the picture, where the status and the spinner sit.
+    Engine::GameObject* shade = UiTheme::UiObject(scene, "Shade", parent);
+    shade->GetComponent<Engine::RectTransform>()->AnchorAt({0.5f, 0.0f}, {0.0f, 0.0f}, {1920.0f, 420.0f});
+    shade->GetComponent<Engine::RectTransform>()->anchorMin = {0.0f, 0.0f};
+    shade->GetComponent<Engine::RectTransform>()->anchorMax = {1.0f, 0.0f};
+    shade->GetComponent<Engine::RectTransform>()->sizeDelta = {0.0f, 420.0f};
+    auto* shadeImage = shade->AddComponent<Engine::Image>();
+    shadeImage->sprite = UiTheme::Gradient();
+    shadeImage->color = Engine::Color{0.04f, 0.02f, 0.05f, 0.8f};
+    shadeImage->raycastTarget = false;
+
     Engine::GameObject* title = UiTheme::UiObject(scene, "Title", parent);
-    title->GetComponent<Engine::RectTransform>()->AnchorAt({0.5f, 1.0f}, {0.0f, -250.0f}, {1600.0f, 160.0f});
+    title->GetComponent<Engine::RectTransform>()->AnchorAt({0.5f, 1.0f}, {0.0f, -190.0f}, {1600.0f, 160.0f});
     UiTheme::AddLabel(title, "Korvane Drive", 132.0f, true)->raycastTarget = false;
     Engine::GameObject* accent = UiTheme::UiObject(scene, "Accent", parent);
-    accent->GetComponent<Engine::RectTransform>()->AnchorAt({0.5f, 1.0f}, {0.0f, -345.0f}, {220.0f, 8.0f});
+    accent->GetComponent<Engine::RectTransform>()->AnchorAt({0.5f, 1.0f}, {0.0f, -365.0f}, {220.0f, 8.0f});
     auto* bar = UiTheme::AddPanel(accent, UiTheme::kAccent, 0.15f);
     bar->raycastTarget = false;
     return painting;
