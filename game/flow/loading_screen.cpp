@@ -91,7 +91,7 @@ void LoadingScreenController::Update() {
 
 LoadingScreen* BuildLoadingScreen(Engine::Scene& scene) {
     // Above the HUD, the results and the pause screen.
-    Engine::Canvas* canvas = UiTheme::MakeCanvas(scene, "Loading Screen", 1000);
+    Engine::Canvas* canvas = UiTheme::MakeCanvas(scene, "LoadingScreen", 1000);
     Engine::GameObject* root = canvas->gameObject();
     auto* group = root->AddComponent<Engine::CanvasGroup>();
     group->alpha = 0.0f;

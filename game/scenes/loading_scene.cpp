@@ -49,7 +49,7 @@ public:
 }  // namespace
 
 void BuildLoadingScene(Engine::Scene& scene) {
-    Engine::GameObject* root = UiTheme::MakeCanvas(scene, "Start Canvas", 0)->gameObject();
+    Engine::GameObject* root = UiTheme::MakeCanvas(scene, "StartScreen", 0)->gameObject();
     auto* screen = root->AddComponent<StartScreen>();
     screen->painting = Engine::Ref<Engine::RawImage>(BuildTitleBackdrop(scene, root));
 

@@ -8,7 +8,7 @@ class Scene;
 
 namespace Korvane {
 
-// "Start Canvas/Backdrop", ".../Title", ".../Progress/Fill", ".../Status".
+// "StartScreen/Backdrop", ".../Title", ".../Progress/Fill", ".../Status".
 void BuildLoadingScene(Engine::Scene& scene);
 
 }  // namespace Korvane

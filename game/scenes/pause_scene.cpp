@@ -38,7 +38,7 @@ void AddSwitch(Engine::Scene& scene, Engine::GameObject* panel, const char* name
 
 void BuildPauseScene(Engine::Scene& scene) {
     // Over the HUD, under the loading cover.
-    Engine::Canvas* canvas = UiTheme::MakeCanvas(scene, "Pause Canvas", 500);
+    Engine::Canvas* canvas = UiTheme::MakeCanvas(scene, "PauseScreen", 500);
     Engine::GameObject* root = canvas->gameObject();
     auto* group = root->AddComponent<Engine::CanvasGroup>();
     group->alpha = 0.0f;

@@ -8,7 +8,7 @@ class Scene;
 
 namespace Korvane {
 
-// "Pause Canvas/Panel/Resume", ".../Replay", ".../Garage", ".../Music", ".../Sound".
+// "PauseScreen/Panel/Resume", ".../Replay", ".../Garage", ".../Music", ".../Sound".
 void BuildPauseScene(Engine::Scene& scene);
 
 }  // namespace Korvane

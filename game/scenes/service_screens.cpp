@@ -100,7 +100,7 @@ void Message(Engine::Scene& scene, GameObject* content, const std::string& text)
 }  // namespace
 
 void BuildLeaderboardScene(Engine::Scene& scene) {
-    GameObject* content = BuildFrame(scene, "Leaderboard Canvas", kLeaderboardSceneName, "Leaderboard");
+    GameObject* content = BuildFrame(scene, "LeaderboardScreen", kLeaderboardSceneName, "Leaderboard");
     auto* services = GameServicesController::Instance();
     if (!services || !services->IsAuthenticated()) {
         Message(scene, content, "Sign in to see the leaderboard.");
@@ -122,7 +122,7 @@ void BuildLeaderboardScene(Engine::Scene& scene) {
 }
 
 void BuildAchievementsScene(Engine::Scene& scene) {
-    GameObject* content = BuildFrame(scene, "Achievements Canvas", kAchievementsSceneName, "Achievements");
+    GameObject* content = BuildFrame(scene, "AchievementsScreen", kAchievementsSceneName, "Achievements");
     auto* services = GameServicesController::Instance();
     if (!services || !services->IsAuthenticated()) {
         Message(scene, content, "Sign in to see your achievements.");

@@ -8,9 +8,9 @@ class Scene;
 
 namespace Korvane {
 
-// "Leaderboard Canvas/Panel/List/Content/Row N" and ".../Close".
+// "LeaderboardScreen/Panel/List/Content/Row N" and ".../Close".
 void BuildLeaderboardScene(Engine::Scene& scene);
-// "Achievements Canvas/Panel/List/Content/Row N" and ".../Close".
+// "AchievementsScreen/Panel/List/Content/Row N" and ".../Close".
 void BuildAchievementsScene(Engine::Scene& scene);
 
 }  // namespace Korvane

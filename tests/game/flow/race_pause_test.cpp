@@ -31,7 +31,7 @@ protected:
     }
     static bool PauseLoaded() { return Engine::SceneManager::GetSceneByName(kPauseSceneName) != nullptr; }
     static void Click(const std::string& name) {
-        Engine::GameObject* go = Engine::GameObject::Find("Pause Canvas/Panel/" + name);
+        Engine::GameObject* go = Engine::GameObject::Find("PauseScreen/Panel/" + name);
         ASSERT_NE(go, nullptr) << name;
         auto* button = go->GetComponent<Engine::Button>();
         ASSERT_TRUE(button && button->CanBePressed()) << name;
@@ -54,7 +54,7 @@ TEST_F(RacePauseTest, APauseRequestStopsTheRaceUntilResume) {
     EXPECT_EQ(Engine::Time::timeAsDouble(), gameTime);
     EXPECT_EQ(car->transform()->position().z, z);
     // The screen came in on real time.
-    EXPECT_NE(Engine::GameObject::Find("Pause Canvas/Panel/Title"), nullptr);
+    EXPECT_NE(Engine::GameObject::Find("PauseScreen/Panel/Title"), nullptr);
 
     Click("Resume");
     Frames(3);
@@ -153,7 +153,7 @@ TEST_F(RacePauseTest, TheSwitchesFlipTheProfilesMusicAndSound) {
     const bool music = UserData::MusicOn();
     Click("Music");
     EXPECT_EQ(UserData::MusicOn(), !music);
-    auto* label = Engine::GameObject::Find("Pause Canvas/Panel/Music/Label")->GetComponent<Engine::Text>();
+    auto* label = Engine::GameObject::Find("PauseScreen/Panel/Music/Label")->GetComponent<Engine::Text>();
     EXPECT_EQ(label->text, music ? "Music: Off" : "Music: On");
     const bool sound = UserData::SoundsOn();
     Click("Sound");
