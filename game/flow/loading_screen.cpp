@@ -100,7 +100,9 @@ LoadingScreen* BuildLoadingScreen(Engine::Scene& scene) {
 
     Engine::GameObject* spin = UiTheme::UiObject(scene, "Spinner", root);
     auto* rt = spin->GetComponent<Engine::RectTransform>();
-    rt->AnchorAt({0.5f, 0.0f}, {0.0f, 170.0f}, {84.0f, 84.0f});
+    rt->AnchorAt({0.5f, 0.0f}, {0.0f, 212.0f}, {84.0f, 84.0f});
+    // Turns about its own centre.
+    rt->pivot = {0.5f, 0.5f};
     auto* track = spin->AddComponent<Engine::Image>();
     track->sprite = UiTheme::Ring();
     track->color = Engine::Color{1.0f, 1.0f, 1.0f, 0.18f};
@@ -113,6 +115,10 @@ LoadingScreen* BuildLoadingScreen(Engine::Scene& scene) {
     arcImage->fillOrigin = 2;
     arcImage->fillAmount = 0.28f;
     arcImage->color = UiTheme::kAccent;
+
+    Engine::GameObject* caption = UiTheme::UiObject(scene, "Caption", root);
+    caption->GetComponent<Engine::RectTransform>()->AnchorAt({0.5f, 0.0f}, {0.0f, 110.0f}, {600.0f, 50.0f});
+    UiTheme::AddLabel(caption, "Loading", UiTheme::kCaptionSize, false, UiTheme::kSecondary);
 
     auto* screen = root->AddComponent<LoadingScreen>();
     screen->spinner = Engine::Ref<Engine::RectTransform>(rt);

@@ -13,6 +13,7 @@
 #include "engine/ui/ui_tweens.h"
 #include "game/flow/pause_interface_controller.h"
 #include "game/profile/user_data.h"
+#include "game/services/game_services_controller.h"
 #include "game/ui/ui_theme.h"
 
 namespace Korvane {
@@ -26,7 +27,7 @@ std::string SwitchText(const char* what, bool on) { return std::string(what) + (
 void AddSwitch(Engine::Scene& scene, Engine::GameObject* panel, const char* name, float x, std::function<bool()> get,
                std::function<void(bool)> set) {
     Engine::Button* button = UiTheme::MakeButton(scene, panel, name, SwitchText(name, get()), ButtonStyle::Secondary,
-                                                 {0.5f, 0.0f}, {x, 70.0f}, {250.0f, 80.0f});
+                                                 {0.5f, 0.0f}, {x, 60.0f}, {250.0f, 80.0f});
     Engine::Text* label = button->transform()->Find("Label")->gameObject()->GetComponent<Engine::Text>();
     button->onClick += [label, name, get, set] {
         set(!get());
@@ -55,16 +56,31 @@ void BuildPauseScene(Engine::Scene& scene) {
     auto* pause = panel->AddComponent<PauseInterfaceController>();
 
     Engine::GameObject* title = UiTheme::UiObject(scene, "Title", panel);
-    title->GetComponent<Engine::RectTransform>()->AnchorAt({0.5f, 1.0f}, {0.0f, -80.0f}, {560.0f, 90.0f});
+    title->GetComponent<Engine::RectTransform>()->AnchorAt({0.5f, 1.0f}, {0.0f, -45.0f}, {400.0f, 90.0f});
     UiTheme::AddLabel(title, "Paused", UiTheme::kTitleSize, true);
 
     const Engine::Vector2 size{520.0f, 100.0f};
-    UiTheme::MakeButton(scene, panel, "Resume", "Resume", ButtonStyle::Primary, {0.5f, 1.0f}, {0.0f, -210.0f}, size, Icon::Play)
+    UiTheme::MakeButton(scene, panel, "Resume", "Resume", ButtonStyle::Primary, {0.5f, 1.0f}, {0.0f, -170.0f}, size, Icon::Play)
         ->onClick += [pause] { pause->Resume(); };
-    UiTheme::MakeButton(scene, panel, "Replay", "Replay", ButtonStyle::Secondary, {0.5f, 1.0f}, {0.0f, -330.0f}, size, Icon::Replay)
+    UiTheme::MakeButton(scene, panel, "Replay", "Replay", ButtonStyle::Secondary, {0.5f, 1.0f}, {0.0f, -290.0f}, size, Icon::Replay)
         ->onClick += [pause] { pause->Replay(); };
-    UiTheme::MakeButton(scene, panel, "Garage", "Garage", ButtonStyle::Secondary, {0.5f, 1.0f}, {0.0f, -450.0f}, size, Icon::SteeringWheel)
+    UiTheme::MakeButton(scene, panel, "Garage", "Garage", ButtonStyle::Secondary, {0.5f, 1.0f}, {0.0f, -410.0f}, size, Icon::SteeringWheel)
         ->onClick += [pause] { pause->Menu(); };
+    // The service's screens open over this one; they need the player signed in.
+    auto* services = GameServicesController::Instance();
+    const bool signedIn = services && services->IsAuthenticated();
+    Engine::Button* board = UiTheme::MakeButton(scene, panel, "Leaderboard", "", ButtonStyle::Round, {0.0f, 1.0f}, {48.0f, -48.0f},
+                                                {84.0f, 84.0f}, Icon::Trophy);
+    board->interactable = signedIn;
+    board->onClick += [] {
+        if (auto* s = GameServicesController::Instance()) s->ShowLeaderboardsUI();
+    };
+    Engine::Button* achievements = UiTheme::MakeButton(scene, panel, "Achievements", "", ButtonStyle::Round, {1.0f, 1.0f},
+                                                       {-48.0f, -48.0f}, {84.0f, 84.0f}, Icon::Score);
+    achievements->interactable = signedIn;
+    achievements->onClick += [] {
+        if (auto* s = GameServicesController::Instance()) s->ShowAchievementsUI();
+    };
     AddSwitch(scene, panel, "Music", -135.0f, UserData::MusicOn, UserData::SetMusicOn);
     AddSwitch(scene, panel, "Sound", 135.0f, UserData::SoundsOn, UserData::SetSoundsOn);
 

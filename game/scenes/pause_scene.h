@@ -8,7 +8,8 @@ class Scene;
 
 namespace Korvane {
 
-// "PauseScreen/Panel/Resume", ".../Replay", ".../Garage", ".../Music", ".../Sound".
+// "PauseScreen/Panel/Resume", ".../Replay", ".../Garage", ".../Music", ".../Sound", and ".../Leaderboard" and
+// ".../Achievements", which open the game service's screens over it.
 void BuildPauseScene(Engine::Scene& scene);
 
 }  // namespace Korvane

@@ -39,18 +39,18 @@ GameObject* BuildFrame(Engine::Scene& scene, const char* canvasName, const char*
 
     GameObject* panel = UiTheme::UiObject(scene, "Panel", root);
     panel->GetComponent<RectTransform>()->AnchorAt({0.5f, 0.5f}, {0.0f, 0.0f}, {1100.0f, 860.0f});
-    UiTheme::AddPanel(panel);
+    // Opaque: it may open over the pause screen's panel.
+    UiTheme::AddPanel(panel, Engine::Color{UiTheme::kPanel.r, UiTheme::kPanel.g, UiTheme::kPanel.b, 1.0f});
 
     GameObject* icon = UiTheme::UiObject(scene, "Icon", panel);
-    icon->GetComponent<RectTransform>()->AnchorAt({0.0f, 1.0f}, {90.0f, -75.0f}, {72.0f, 72.0f});
+    icon->GetComponent<RectTransform>()->AnchorAt({0.0f, 1.0f}, {60.0f, -39.0f}, {72.0f, 72.0f});
     UiTheme::AddIcon(icon, Icon::Trophy, UiTheme::kCoin);
     GameObject* title = UiTheme::UiObject(scene, "Title", panel);
-    title->GetComponent<RectTransform>()->AnchorAt({0.0f, 1.0f}, {150.0f, -75.0f}, {700.0f, 90.0f});
-    title->GetComponent<RectTransform>()->pivot = {0.0f, 0.5f};
+    title->GetComponent<RectTransform>()->AnchorAt({0.0f, 1.0f}, {150.0f, -30.0f}, {700.0f, 90.0f});
     UiTheme::AddLabel(title, titleText, UiTheme::kScoreSize, true, UiTheme::kText, TextAnchor::MiddleLeft);
 
     const std::string name = sceneName;
-    UiTheme::MakeButton(scene, panel, "Close", "", UiTheme::ButtonStyle::Round, {1.0f, 1.0f}, {-75.0f, -75.0f}, {96.0f, 96.0f},
+    UiTheme::MakeButton(scene, panel, "Close", "", UiTheme::ButtonStyle::Round, {1.0f, 1.0f}, {-40.0f, -27.0f}, {96.0f, 96.0f},
                         Icon::ArrowLeft)
         ->onClick += [name] {
         if (auto* sounds = SoundEffects::Instance()) sounds->DefaultUISound();
