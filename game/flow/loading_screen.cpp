@@ -53,7 +53,11 @@ void LoadingScreen::Update() {
         rt->transform()->SetLocalEulerAngles({0.0f, 0.0f, -std::fmod(Engine::Time::unscaledTime() * 300.0f, 360.0f)});
 }
 
-void LoadingScreenController::Awake() { instance = this; }
+void LoadingScreenController::Awake() {
+    instance = this;
+    isShowing = false;
+    showingDuration = 0.0f;
+}
 
 void LoadingScreenController::OnEnable() {
     startSubscription = LoadingController::OnStartLoadingScene.Listen([this](int, Engine::LoadSceneMode mode) {
