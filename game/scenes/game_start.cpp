@@ -28,7 +28,8 @@
 namespace Korvane {
 namespace {
 
-bool continuedByScript = false;
+// A race the command line starts ends the run at its game over; from the menus the player goes on.
+bool endsAtGameOver = false;
 std::vector<std::string> loadedScenes;
 Engine::Subscription sceneLoads;
 
@@ -86,7 +87,7 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
     if (!DesignerDataUsable(error)) return false;
     // Replays written when a run was killed leave their temporaries; the profile's files clean up their own.
     Engine::RemoveStaleTemporariesIn(ReplayStore::Folder(Engine::PersistentDataPath()));
-    continuedByScript = !cl.scriptFile.empty();
+    endsAtGameOver = !cl.raceMode.empty() && cl.scriptFile.empty();
     SetSignInOverride(cl.signIn);
     RegisterGameScenes();
     ListenToSceneLoads();
@@ -98,12 +99,12 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
     return CreateRunHelpers(cl, error);
 }
 
-// A run ends at its game over unless a script goes on from the results screen.
+// A run ends at its game over unless a script goes on from the results screen, or the race came from the menus.
 bool Finished() {
     // A replay runs all its recorded frames, whatever the race does in them.
     if (ReplayPlayback::Active()) return ReplayPlayback::Finished();
     auto* recorder = RaceRecorder::Instance();
-    return recorder && recorder->GameOverReached() && !continuedByScript;
+    return endsAtGameOver && recorder && recorder->GameOverReached();
 }
 
 void Report() {

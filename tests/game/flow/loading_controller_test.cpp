@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/canvas_group.h"
 #include "game/flow/additive_scene_button.h"
+#include "game/flow/auto_loader.h"
 #include "game/flow/disable_if_launched.h"
 #include "game/flow/loading_controller.h"
 #include "game/flow/loading_screen.h"
@@ -189,6 +190,15 @@ TEST_F(LoadingControllerTest, ClosingAnOverlayGivesBackTheTimeScaleItFound) {
     button->Close();
     Frames(3, kFrame);
     EXPECT_EQ(Time::timeScale(), 0.0f);
+}
+
+TEST_F(LoadingControllerTest, AnAutoLoaderLoadsItsSceneAfterASecond) {
+    LoadingController::CreatePersistent();
+    Engine::GameObject::Create("Auto")->AddComponent<AutoLoader>()->scene = ScenesId::Game;
+    Frames(static_cast<int>(0.9 / kFrame), kFrame);
+    EXPECT_TRUE(loads.empty());
+    RunToEnd();
+    EXPECT_EQ(loads, (std::vector<std::string>{"Scene 3", "Scene 2"}));
 }
 
 TEST_F(LoadingControllerTest, TheLaunchMarkerShowsOnlyOnTheFirstVisitOfARun) {
