@@ -1,5 +1,6 @@
 #include "game/scenes/service_screens.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/core/format.h"
@@ -25,7 +26,9 @@ using Engine::GameObject;
 using Engine::RectTransform;
 using Engine::TextAnchor;
 
-constexpr float kRowHeight = 76.0f;
+constexpr float kRowHeight = 64.0f;
+// What the panel's list holds without scrolling out of it.
+constexpr int kVisibleRows = 9;
 
 // The dimmed backdrop, the panel with its icon and title, the close button; returns the list's content.
 GameObject* BuildFrame(Engine::Scene& scene, const char* canvasName, const char* sceneName, const std::string& titleText) {
@@ -66,7 +69,7 @@ GameObject* BuildFrame(Engine::Scene& scene, const char* canvasName, const char*
     contentRect->pivot = {0.5f, 1.0f};
     contentRect->sizeDelta = {0.0f, 0.0f};
     auto* layout = content->AddComponent<Engine::LayoutGroup>();
-    layout->spacing = 8.0f;
+    layout->spacing = 6.0f;
     layout->fitContent = true;
     auto* scroll = list->AddComponent<Engine::ScrollRect>();
     scroll->content = Engine::Ref<RectTransform>(contentRect);
@@ -108,9 +111,13 @@ void BuildLeaderboardScene(Engine::Scene& scene) {
     }
     const auto scores = services->LeaderboardScores();
     if (scores.empty()) Message(scene, content, "No scores yet: finish a normal drive to post one.");
-    int rank = 0;
-    for (const LeaderboardEntry& entry : scores) {
-        ++rank;
+    // The top of the board, with the player's own row last when it ranks below what fits.
+    const std::optional<int> playerRank = services->GetLeaderboardPosition();
+    const int top = playerRank && *playerRank > kVisibleRows ? kVisibleRows - 1 : kVisibleRows;
+    for (int i = 0; i < static_cast<int>(scores.size()); ++i) {
+        const LeaderboardEntry& entry = scores[static_cast<size_t>(i)];
+        if (i >= top && !entry.isPlayer) continue;
+        const int rank = i + 1;
         const Engine::Color fill = entry.isPlayer ? Engine::Color{0.55f, 0.22f, 0.08f, 0.95f} : UiTheme::kSurface;
         GameObject* row = Row(scene, content, rank, fill);
         const Engine::Color ink = rank <= 3 ? UiTheme::kCoin : UiTheme::kSecondary;
