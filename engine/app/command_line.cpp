@@ -20,7 +20,7 @@ bool ParseNumber(std::string_view text, T& out) {
 
 std::string UsageText(const std::string& programName) {
     return "usage: " + programName + " [--headless] [--seed N] [--data-dir DIR] [--fps N] [--race MODE ROAD] [--autopilot] "
-           "[--seconds S] [--script FILE] [--report FILE|-] [--trace FILE] [--screenshot FILE] "
+           "[--seconds S] [--sign-in STATUS] [--script FILE] [--report FILE|-] [--trace FILE] [--screenshot FILE] "
            "[--replay FILE] [--log-level message|warning|error|none] [--uncapped]";
 }
 
@@ -89,6 +89,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
                                 : arg == "--replay" ? &out.replayFile
                                                     : &out.screenshotFile;
             *slot = v;
+        } else if (arg == "--sign-in") {
+            const char* v = value("a sign-in status");
+            if (!v) return false;
+            out.signIn = v;
         } else if (arg == "--log-level") {
             const char* v = value("a level");
             if (!v) return false;

@@ -25,6 +25,7 @@ struct CommandLine {
     std::string traceFile;
     std::string screenshotFile;
     std::string replayFile;       // a recorded race to play back instead of a new one
+    std::string signIn;           // the game service's sign-in answer for this run; the game checks it
     LogLevel logLevel = LogLevel::Message;
     bool help = false;
 };

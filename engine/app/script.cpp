@@ -10,6 +10,10 @@
 #include "engine/input/input.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 
 namespace Engine {
 namespace {
@@ -22,6 +26,21 @@ bool ParseSeconds(const std::string& s, double& out) {
 Button* FindButton(const std::string& path) {
     GameObject* go = GameObject::Find(path);
     return go ? go->GetComponent<Button>() : nullptr;
+}
+
+// What a finger on the button's centre would land on instead (a screen over it, the loading cover);
+// empty when the finger would reach the button.
+std::string CoveredBy(const Button& button) {
+    const Graphic* own = button.targetGraphic.Get();
+    if (!own) own = button.GetComponent<Graphic>();
+    const Canvas* canvas = own ? own->canvas() : nullptr;
+    const auto* rt = button.GetComponent<RectTransform>();
+    if (!canvas || !rt || canvas->renderMode != RenderMode::ScreenSpaceOverlay) return {};
+    const RaycastResult hit = EventSystem::Raycast(canvas->CanvasToScreen(rt->CanvasRect().center()));
+    if (!hit.graphic) return {};
+    for (const Transform* t = hit.graphic->transform(); t; t = t->parent())
+        if (t == button.transform()) return {};
+    return hit.graphic->gameObject()->name();
 }
 
 }  // namespace
@@ -107,6 +126,8 @@ void Script::Update(double realNow) {
                 Fail(c, "no active button there");
             } else if (!b->CanBePressed()) {
                 Fail(c, "the button cannot be pressed now");
+            } else if (const std::string cover = CoveredBy(*b); !cover.empty()) {
+                Fail(c, "a touch there lands on '" + cover + "'");
             } else if (c.verb == "click") {
                 b->Click();
             } else {

@@ -1,6 +1,7 @@
 // Test scripts: a line per command, run one step per frame before the frame's input is read.
 //   wait S          let S seconds pass (real time, so it runs on while the game is frozen)
-//   click PATH      press and release the button at hierarchy path PATH ("Canvas/Panel/Play")
+//   click PATH      press and release the button at hierarchy path PATH ("Canvas/Panel/Play") in any loaded
+//                   scene; it fails when a touch on the button's centre would land on something over it
 //   hold PATH S     press that button, release it S seconds later
 //   key NAME        tap a key (see Input::KeyFromName)
 //   keydown NAME / keyup NAME

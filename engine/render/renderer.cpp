@@ -171,6 +171,13 @@ void Renderer::RenderFrame() {
     } else {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // Screens with no world behind them (the start scene, the loading cover) still draw.
+        FrameContext frame;
+        frame.quality = RenderQuality::ForLevel(Application::qualityLevel());
+        frame.screenWidth = width;
+        frame.screenHeight = height;
+        frame.stats = &state->stats;
+        RunSlot(RenderPassSlot::ScreenUi, frame);
     }
 
     state->meshes.Sweep();

@@ -12,6 +12,7 @@
 #include "game/content/traffic_content.h"
 #include "game/flow/floating_origin.h"
 #include "game/flow/gameplay_controller.h"
+#include "game/flow/race_pause.h"
 #include "game/shared/static_data.h"
 #include "game/cameras/gameplay_camera_controller.h"
 #include "game/hud/countdown_label.h"
@@ -96,6 +97,7 @@ void BuildGameScene(Engine::Scene& scene) {
     AddSceneryToGameScene(scene);
     AddRoadToGameScene(scene);
     AddObject<FloatingOrigin>(scene, "FloatingOrigin");
+    RacePause::AddTo(Engine::GameObject::Create("Pause", &scene));
 
     BuildRaceCameraRig(scene);
     if (auto* rig = Engine::FindObjectOfType<GameplayCameraController>(true)) CountdownLabel::AddTo(*rig);

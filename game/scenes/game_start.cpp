@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/run_report.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/storage/atomic_file.h"
@@ -11,6 +12,7 @@
 #include "game/content/designer_data_check.h"
 #include "game/devtools/autopilot.h"
 #include "game/devtools/race_recorder.h"
+#include "game/flow/persistent_services.h"
 #include "game/flow/race_launcher.h"
 #include "game/profile/user_data.h"
 #include "game/shared/replay_channel.h"
@@ -19,13 +21,23 @@
 #include "game/replay/replay_recorder.h"
 #include "game/replay/replay_store.h"
 #include "game/scenes/scene_registry.h"
+#include "game/services/local_game_service.h"
 #include "game/shared/game_types.h"
 #include "game/ui/ui_theme.h"
 
 namespace Korvane {
 namespace {
 
-bool continuedByScript = false;
+// A race the command line starts ends the run at its game over; from the menus the player goes on.
+bool endsAtGameOver = false;
+std::vector<std::string> loadedScenes;
+Engine::Subscription sceneLoads;
+
+void ListenToSceneLoads() {
+    loadedScenes.clear();
+    sceneLoads = Engine::SceneManager::sceneLoaded().Listen(
+        [](Engine::Scene* scene, Engine::LoadSceneMode) { loadedScenes.push_back(scene ? scene->name() : std::string()); });
+}
 
 // The runner's helpers live for the whole run, across every scene load.
 bool CreateRunHelpers(const Engine::CommandLine& cl, std::string& error) {
@@ -46,6 +58,10 @@ bool CreateRunHelpers(const Engine::CommandLine& cl, std::string& error) {
 }
 
 bool ValidateArguments(const Engine::CommandLine& cl, std::string& error) {
+    if (!cl.signIn.empty() && cl.signIn != kNeverAnswers && !ParseSignInStatus(cl.signIn)) {
+        error = "--sign-in: unknown status '" + cl.signIn + "' (" + SignInChoices() + ")";
+        return false;
+    }
     if (cl.raceMode.empty()) return true;
     if (!ParseGameMode(cl.raceMode)) {
         error = "--race: unknown game mode '" + cl.raceMode + "' (FreeRoaming, NormalDrive or TimeAttack)";
@@ -71,25 +87,30 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
     if (!DesignerDataUsable(error)) return false;
     // Replays written when a run was killed leave their temporaries; the profile's files clean up their own.
     Engine::RemoveStaleTemporariesIn(ReplayStore::Folder(Engine::PersistentDataPath()));
-    continuedByScript = !cl.scriptFile.empty();
+    endsAtGameOver = !cl.raceMode.empty() && cl.scriptFile.empty();
+    SetSignInOverride(cl.signIn);
     RegisterGameScenes();
+    ListenToSceneLoads();
     UiTheme::RegisterInlineIcons();
     if (!cl.replayFile.empty()) return ReplayPlayback::Start(cl.replayFile, error) && CreateRunHelpers(cl, error);
     if (!cl.raceMode.empty())
         return LaunchRace(*ParseGameMode(cl.raceMode), *ParseRoadType(cl.raceRoad), error) && CreateRunHelpers(cl, error);
-    Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Menu));
+    Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Loading));
     return CreateRunHelpers(cl, error);
 }
 
-// A run ends at its game over unless a script goes on from the results screen.
+// A run ends at its game over unless a script goes on from the results screen, or the race came from the menus.
 bool Finished() {
     // A replay runs all its recorded frames, whatever the race does in them.
     if (ReplayPlayback::Active()) return ReplayPlayback::Finished();
     auto* recorder = RaceRecorder::Instance();
-    return recorder && recorder->GameOverReached() && !continuedByScript;
+    return endsAtGameOver && recorder && recorder->GameOverReached();
 }
 
 void Report() {
+    Engine::Scene* active = Engine::SceneManager::GetActiveScene();
+    Engine::RunReport::Set("scene", active ? active->name() : std::string());
+    Engine::RunReport::Set("scenes", loadedScenes);
     if (auto* recorder = RaceRecorder::Instance()) recorder->FillReport();
     ReplayPlayback::Check();
 }

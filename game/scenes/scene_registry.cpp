@@ -2,7 +2,10 @@
 
 #include "engine/core/scene.h"
 #include "game/scenes/game_scene.h"
+#include "game/scenes/loading_scene.h"
 #include "game/scenes/menu_scene.h"
+#include "game/scenes/pause_scene.h"
+#include "game/scenes/service_screens.h"
 #include "game/shared/game_types.h"
 
 namespace Korvane {
@@ -10,13 +13,16 @@ namespace Korvane {
 void RegisterGameScenes() {
     using Engine::SceneManager;
     SceneManager::ClearRegistry();
-    // The garage and the race have builders; the other scenes load empty, which is a valid scene.
-    SceneManager::RegisterScene(static_cast<int>(ScenesId::Loading), kLoadingSceneName, {});
+    // Scenes without a builder load empty, which is a valid scene.
+    SceneManager::RegisterScene(static_cast<int>(ScenesId::Loading), kLoadingSceneName, BuildLoadingScene);
     SceneManager::RegisterScene(static_cast<int>(ScenesId::Menu), kMenuSceneName, BuildMenuScene);
     SceneManager::RegisterScene(static_cast<int>(ScenesId::Game), kGameSceneName, BuildGameScene);
     SceneManager::RegisterScene(static_cast<int>(ScenesId::Dummy), kDummySceneName, {});
     SceneManager::RegisterScene(-1, kEndSceneName, {});
     SceneManager::RegisterScene(-1, kWheelSpinSceneName, {});
+    SceneManager::RegisterScene(-1, kPauseSceneName, BuildPauseScene);
+    SceneManager::RegisterScene(-1, kLeaderboardSceneName, BuildLeaderboardScene);
+    SceneManager::RegisterScene(-1, kAchievementsSceneName, BuildAchievementsScene);
 }
 
 }  // namespace Korvane

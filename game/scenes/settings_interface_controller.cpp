@@ -25,11 +25,11 @@ void SettingsInterfaceController::RetrySignIn() {
 }
 
 void SettingsInterfaceController::ShowLeaderboards() {
-    if (showLeaderboardsUI) showLeaderboardsUI();
+    if (auto* service = GameServicesController::Instance()) service->ShowLeaderboardsUI();
 }
 
 void SettingsInterfaceController::ShowAchievements() {
-    if (SignedIn() && showAchievementsUI) showAchievementsUI();
+    if (auto* service = GameServicesController::Instance(); service && SignedIn()) service->ShowAchievementsUI();
 }
 
 }  // namespace Korvane

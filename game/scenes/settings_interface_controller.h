@@ -2,7 +2,6 @@
 // sign-in button otherwise. The service's own screens come through the slots.
 #pragma once
 
-#include <functional>
 
 #include "engine/core/component.h"
 
@@ -20,10 +19,6 @@ public:
 
     Engine::Ref<Engine::GameObject> googlePlayServicesPanel;
     Engine::Ref<Engine::GameObject> googlePlayButton;
-
-    // Where the service's leaderboard and achievements views open; nothing happens while empty.
-    static inline std::function<void()> showLeaderboardsUI;
-    static inline std::function<void()> showAchievementsUI;
 
     void RetrySignIn();
     void ShowLeaderboards();

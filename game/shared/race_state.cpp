@@ -13,6 +13,7 @@ void RaceState::ResetForTests() {
     OnGameStateRequested.Clear();
     OnGameOverRequested.Clear();
     OnCarProgress.Clear();
+    OnPauseRequested.Clear();
 }
 
 }  // namespace Korvane

@@ -36,6 +36,9 @@ public:
     static inline Engine::Event<> OnGameOverRequested;
     // The car's progress report, every physics step while it races; the argument is its world z.
     static inline Engine::Event<float> OnCarProgress;
+    // The HUD's pause button and a controller's Start ask for the pause screen through this.
+    static void RequestPause() { OnPauseRequested.Raise(); }
+    static inline Engine::Event<> OnPauseRequested;
 
     // Written by the current race controller only.
     static void SetOwner(Engine::Object* controller) { owner = controller; }

@@ -10,5 +10,8 @@ inline constexpr const char* kGameSceneName = "Gameplay Scene";
 inline constexpr const char* kDummySceneName = "Dummy";
 inline constexpr const char* kEndSceneName = "End Scene";
 inline constexpr const char* kWheelSpinSceneName = "WheelSpinScene";
+inline constexpr const char* kPauseSceneName = "Pause Scene";
+inline constexpr const char* kLeaderboardSceneName = "Leaderboard";
+inline constexpr const char* kAchievementsSceneName = "Achievements";
 
 }  // namespace Korvane

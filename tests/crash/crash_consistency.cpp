@@ -187,7 +187,8 @@ bool AllowedSettings(const std::string& text, const Reference& ref) {
 }
 
 // Names of files in the folder other than the two files themselves.
-// Whatever lies in the profile's folder beside its two files and the replays the game keeps.
+// Whatever lies in the profile's folder beside its two files, the game service's file (whole) and the replays
+// the game keeps.
 std::vector<std::string> Leftovers(const fs::path& dir) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir)) {
@@ -195,6 +196,10 @@ std::vector<std::string> Leftovers(const fs::path& dir) {
         if (name == "replays" && entry.is_directory()) {
             for (const auto& replay : fs::directory_iterator(entry.path()))
                 if (replay.path().extension() != ".kvreplay") names.push_back("replays/" + replay.path().filename().string());
+            continue;
+        }
+        if (name == "game_service.json") {
+            if (!ParseOrNull(ReadAll(entry.path()))) names.push_back(name + " (not whole)");
             continue;
         }
         if (name != "data.json" && name != "settings.json") names.push_back(name);

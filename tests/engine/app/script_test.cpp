@@ -6,6 +6,9 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 
 using namespace Engine;
 
@@ -104,4 +107,41 @@ TEST_F(ScriptTest, ButtonsThatCannotBePressedStayUnpressed) {
     b->PointerDown();
     b->gameObject()->SetActive(false);
     EXPECT_FALSE(b->IsPressed()) << "going away lets go";
+}
+
+TEST_F(ScriptTest, AClickLandsWhereATouchWouldNotThroughAScreenOverTheButton) {
+    auto makeCanvas = [](const char* name, int order) {
+        GameObject* go = GameObject::Create(name);
+        go->AddComponent<RectTransform>();
+        go->AddComponent<Canvas>()->sortingOrder = order;
+        return go;
+    };
+    GameObject* menu = makeCanvas("Menu", 0);
+    GameObject* play = GameObject::Create("Play");
+    play->SetParent(menu, false);
+    play->AddComponent<RectTransform>()->AnchorAt({0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 100.0f});
+    auto* image = play->AddComponent<Image>();
+    auto* button = play->AddComponent<Button>();
+    button->targetGraphic = Ref<Graphic>(image);
+    int clicks = 0;
+    button->onClick.Subscribe([&] { ++clicks; });
+
+    GameObject* cover = makeCanvas("Cover", 10);
+    GameObject* shade = GameObject::Create("Shade");
+    shade->SetParent(cover, false);
+    shade->AddComponent<RectTransform>()->Stretch();
+    shade->AddComponent<Image>();
+
+    Script s;
+    std::string error;
+    ASSERT_TRUE(s.Parse("click Menu/Play\nwait 0.1\nclick Menu/Play\n", error)) << error;
+    Log::ClearErrors();
+    Frame(s);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(s.Failures(), 1);
+    cover->SetActive(false);
+    for (int i = 0; i < 5; ++i) Frame(s);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(s.Failures(), 1);
+    Log::ClearErrors();
 }
