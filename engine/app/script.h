@@ -1,7 +1,7 @@
 // Test scripts: a line per command, run one step per frame before the frame's input is read.
 //   wait S          let S seconds pass (real time, so it runs on while the game is frozen)
 //   click PATH      press and release the button at hierarchy path PATH ("Canvas/Panel/Play")
-//   hold PATH S     press that button, release it S seconds later
+//   hold PATH S     press that button, release it S seconds later (holds of several buttons overlap)
 //   key NAME        tap a key (see Input::KeyFromName)
 //   keydown NAME / keyup NAME
 //   expect PATH TEXT   the text at PATH must contain TEXT; a failure is logged as an error
@@ -31,7 +31,7 @@ public:
 
     // Runs commands until one has to wait; call once per frame before Runtime::Step.
     void Update(double realNow);
-    bool Finished() const { return next_ >= commands_.size() && holdRelease_ < 0; }
+    bool Finished() const { return next_ >= commands_.size() && holds_.empty(); }
     int Failures() const { return failures_; }
     const std::vector<ScriptCommand>& Commands() const { return commands_; }
 
@@ -43,8 +43,11 @@ private:
     std::vector<ScriptCommand> commands_;
     size_t next_ = 0;
     double waitUntil_ = -1;
-    double holdRelease_ = -1;
-    std::string holdPath_;
+    struct Hold {
+        std::string path;
+        double release = 0;
+    };
+    std::vector<Hold> holds_;
     std::vector<std::string> keysToRelease_;
     int failures_ = 0;
 };
