@@ -79,11 +79,14 @@ void GameplayInput::SubscribeGearChanger(GearChanger* changer) {
 void GameplayInput::SubscribePedal(HoldButton* button, void (GameplayInput::*press)(bool)) {
     controlSubscriptions.push_back(button->OnHoldStart.Listen([this, press] { (this->*press)(true); }));
     controlSubscriptions.push_back(button->OnHoldEnd.Listen([this, press] { (this->*press)(false); }));
+    // A thumb already on the pedal when the race comes up holds it from now.
+    if (button->Holding()) (this->*press)(true);
 }
 
 void GameplayInput::SubscribeTurnButton(HoldButton* button) {
     controlSubscriptions.push_back(button->OnHoldStart.Listen([this] { TurnButtonsChanged(); }));
     controlSubscriptions.push_back(button->OnHoldEnd.Listen([this] { TurnButtonsChanged(); }));
+    if (button->Holding()) TurnButtonsChanged();
 }
 
 void GameplayInput::InitializeInput() {

@@ -56,7 +56,7 @@ HoldButton* AddPedal(Engine::Scene& scene, Engine::GameObject* parent, const cha
 }
 
 Engine::RectTransform* AddTurnButtons(Engine::Scene& scene, Engine::GameObject* parent) {
-    Engine::GameObject* container = UiTheme::UiObject(scene, "Steering Buttons", parent);
+    Engine::GameObject* container = UiTheme::UiObject(scene, "Steering", parent);
     const float width = 2.0f * kTurnSize.x + kTurnGap;
     RectOf(container)->AnchorAt({0.0f, 0.0f}, {20.0f, 36.0f}, {width, kTurnSize.y});
     // The left button first, the right one second: the race input finds them in that order.
@@ -83,7 +83,7 @@ void AddGearButtons(Engine::Scene& scene, GearChanger* changer, Vector2 size) {
 }
 
 GearChanger* AddButtonsGearChanger(Engine::Scene& scene, Engine::GameObject* parent) {
-    Engine::GameObject* go = UiTheme::UiObject(scene, "Buttons Gear Changer", parent);
+    Engine::GameObject* go = UiTheme::UiObject(scene, "GearButtons", parent);
     RectOf(go)->AnchorAt({0.0f, 0.0f}, {0.0f, 0.0f}, {kGearButtonSize.x, 2.0f * kGearButtonSize.y + kGearGap});
     auto* changer = go->AddComponent<GearChanger>();
     AddGearButtons(scene, changer, kGearButtonSize);
@@ -91,7 +91,7 @@ GearChanger* AddButtonsGearChanger(Engine::Scene& scene, Engine::GameObject* par
 }
 
 GearChanger* AddTouchGearChanger(Engine::Scene& scene, Engine::GameObject* parent) {
-    Engine::GameObject* go = UiTheme::UiObject(scene, "Touch Gear Changer", parent);
+    Engine::GameObject* go = UiTheme::UiObject(scene, "GearLever", parent);
     // The left thumb's, in the tilt layout where both pedals sit on the right.
     RectOf(go)->AnchorAt({0.0f, 0.0f}, kLeverMargin, kLeverSize);
     Engine::Image* slot = UiTheme::AddPanel(go, kRest, 1.6f);

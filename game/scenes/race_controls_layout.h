@@ -11,8 +11,8 @@ namespace Korvane {
 
 class GameplayInput;
 
-// Builds "Controls" under `canvas`: "Gas", "Brake", "Steering Buttons/Left" and "/Right", "Buttons Gear
-// Changer/GearUp" and "/GearDown", "Touch Gear Changer/GearUp" and "/GearDown".
+// Builds "Controls" under `canvas`: "Gas", "Brake", "Steering/Left" and "Steering/Right", the buttons
+// layout's "GearButtons/GearUp" and "/GearDown", the tilt layout's "GearLever/GearUp" and "/GearDown".
 void BuildRaceControls(Engine::Scene& scene, Engine::GameObject* canvas, GameplayInput& input);
 
 }  // namespace Korvane

@@ -287,3 +287,19 @@ TEST_F(RaceControlsTest, TheDeveloperLabelsShowTheTiltWhenTheyAreUp) {
 
 }  // namespace
 }  // namespace Korvane
+
+namespace Korvane {
+namespace {
+
+TEST_F(RaceControlsTest, AThumbAlreadyOnThePedalWhenTheRaceComesUpHoldsIt) {
+    car = StartRace(GameMode::FreeRoaming);
+    GameplayInput* input = GameplayInput::Instance();
+    ASSERT_NE(input, nullptr);
+    input->gasButton->Press(HoldSource::Autopilot);
+    ASSERT_TRUE(input->gasButton->Holding());
+    RunToPlaying();
+    EXPECT_EQ(car->AccelInput(), 1.0f);
+}
+
+}  // namespace
+}  // namespace Korvane
