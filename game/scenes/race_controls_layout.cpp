@@ -25,8 +25,10 @@ constexpr Vector2 kLeverSize{180.0f, 440.0f};
 constexpr Vector2 kLeverMargin{40.0f, 36.0f};
 
 // Dark glass at rest so the road shows through; lit while held.
-const Color kRest{0.05f, 0.06f, 0.09f, 0.42f};
+const Color kRest{0.05f, 0.06f, 0.09f, 0.5f};
 const Color kIcon{1.0f, 1.0f, 1.0f, 0.92f};
+const Color kRim{1.0f, 1.0f, 1.0f, 0.28f};
+constexpr float kRimWidth = 4.0f;
 
 Engine::RectTransform* RectOf(Engine::GameObject* go) { return go->GetComponent<Engine::RectTransform>(); }
 
@@ -35,7 +37,12 @@ template <class B>
 B* AddControl(Engine::Scene& scene, Engine::GameObject* parent, const char* name, Icon icon, Vector2 size, Color lit) {
     Engine::GameObject* go = UiTheme::UiObject(scene, name, parent);
     RectOf(go)->sizeDelta = size;
-    Engine::Image* glass = UiTheme::AddPanel(go, Color::white(), 1.6f);
+    // A light rim keeps the glass readable on dark asphalt; the glass inside it is what lights up.
+    UiTheme::AddPanel(go, kRim, 1.6f);
+    Engine::GameObject* fill = UiTheme::UiObject(scene, "Glass", go);
+    RectOf(fill)->Stretch(kRimWidth, kRimWidth, kRimWidth, kRimWidth);
+    Engine::Image* glass = UiTheme::AddPanel(fill, Color::white(), 1.5f);
+    glass->raycastTarget = false;
     auto* button = go->AddComponent<B>();
     button->targetGraphic = Engine::Ref<Engine::Graphic>(glass);
     button->normalColor = kRest;
