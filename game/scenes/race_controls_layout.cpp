@@ -23,6 +23,7 @@ constexpr Vector2 kGearButtonSize{140.0f, 124.0f};
 constexpr float kGearGap = 16.0f;
 constexpr Vector2 kLeverSize{180.0f, 440.0f};
 constexpr Vector2 kLeverMargin{40.0f, 36.0f};
+constexpr float kLeverInset = 12.0f;
 
 // Dark glass at rest so the road shows through; lit while held.
 const Color kRest{0.05f, 0.06f, 0.09f, 0.5f};
@@ -76,13 +77,13 @@ Engine::RectTransform* AddTurnButtons(Engine::Scene& scene, Engine::GameObject* 
 }
 
 // The gear changer's two buttons, stacked, each one gear from the car's.
-void AddGearButtons(Engine::Scene& scene, GearChanger* changer, Vector2 size) {
+void AddGearButtons(Engine::Scene& scene, GearChanger* changer, Vector2 size, float inset) {
     Engine::GameObject* go = changer->gameObject();
     Engine::Ref<GearChanger> widget(changer);
     for (const bool up : {true, false}) {
         auto* button = AddControl<Engine::Button>(scene, go, up ? "GearUp" : "GearDown", up ? Icon::GearUp : Icon::GearDown, size,
                                                   up ? UiTheme::kPositive : UiTheme::kWarning);
-        RectOf(button->gameObject())->AnchorAt({0.5f, up ? 1.0f : 0.0f}, {0.0f, 0.0f}, size);
+        RectOf(button->gameObject())->AnchorAt({0.5f, up ? 1.0f : 0.0f}, {0.0f, up ? -inset : inset}, size);
         button->onClick.Subscribe([widget, up] {
             if (auto* input = GameplayInput::Instance(); input && widget) input->StepGear(*widget, up ? 1 : -1);
         });
@@ -93,7 +94,7 @@ GearChanger* AddButtonsGearChanger(Engine::Scene& scene, Engine::GameObject* par
     Engine::GameObject* go = UiTheme::UiObject(scene, "GearButtons", parent);
     RectOf(go)->AnchorAt({0.0f, 0.0f}, {0.0f, 0.0f}, {kGearButtonSize.x, 2.0f * kGearButtonSize.y + kGearGap});
     auto* changer = go->AddComponent<GearChanger>();
-    AddGearButtons(scene, changer, kGearButtonSize);
+    AddGearButtons(scene, changer, kGearButtonSize, 0.0f);
     return changer;
 }
 
@@ -110,7 +111,8 @@ GearChanger* AddTouchGearChanger(Engine::Scene& scene, Engine::GameObject* paren
     Engine::GameObject* groove = UiTheme::UiObject(scene, "Groove", go);
     RectOf(groove)->AnchorAt({0.5f, 0.5f}, {0.0f, 0.0f}, {14.0f, kLeverSize.y - 60.0f});
     UiTheme::AddPanel(groove, Color{1.0f, 1.0f, 1.0f, 0.16f}, 0.25f)->raycastTarget = false;
-    AddGearButtons(scene, changer, {kLeverSize.x, kLeverSize.y * 0.5f});
+    // The halves sit inside the slot, which frames them like a gate.
+    AddGearButtons(scene, changer, {kLeverSize.x - 2.0f * kLeverInset, kLeverSize.y * 0.5f - 2.0f * kLeverInset}, kLeverInset);
     return changer;
 }
 

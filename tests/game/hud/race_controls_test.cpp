@@ -303,3 +303,27 @@ TEST_F(RaceControlsTest, AThumbAlreadyOnThePedalWhenTheRaceComesUpHoldsIt) {
 
 }  // namespace
 }  // namespace Korvane
+
+namespace Korvane {
+namespace {
+
+TEST_F(RaceControlsTest, AFlickUpTheTiltLayoutsGearLeverShiftsOneGear) {
+    GameplayInput& input = StartAndPlay(SteeringType::Tilt, false);
+    Engine::Button* up = input.GearButton(true);
+    ASSERT_NE(up, nullptr);
+    auto* canvas = up->GetComponentInParent<Engine::Canvas>();
+    Vector2 pixel = canvas->CanvasToScreen(Rect(input.buttonsTouchGearChanger.Get())->CanvasRect().center());
+    Engine::Input::FingerDown(2, pixel);
+    Frames(1);
+    for (int i = 0; i < 8; ++i) {
+        pixel.y -= 30.0f;  // window pixels grow downwards
+        Engine::Input::FingerMove(2, pixel);
+        Frames(1);
+    }
+    Engine::Input::FingerUp(2, pixel);
+    Frames(2);
+    EXPECT_EQ(car->CurrentGear(), 1) << "one shift a flick, and the release over the up half is no tap";
+}
+
+}  // namespace
+}  // namespace Korvane
