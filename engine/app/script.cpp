@@ -106,10 +106,11 @@ void Script::Fail(const ScriptCommand& c, const std::string& why) {
 void Script::Update(double realNow) {
     for (auto& k : keysToRelease_) Input::ReleaseKey(Input::KeyFromName(k));
     keysToRelease_.clear();
-    if (holdRelease_ >= 0 && realNow + 1e-6 >= holdRelease_) {
-        if (Button* b = FindButton(holdPath_)) b->PointerUp();
-        holdRelease_ = -1;
-    }
+    std::erase_if(holds_, [realNow](const Hold& h) {
+        if (realNow + 1e-6 < h.release) return false;
+        if (Button* b = FindButton(h.path)) b->PointerUp();
+        return true;
+    });
     if (waitUntil_ >= 0) {
         if (realNow + 1e-6 < waitUntil_) return;
         waitUntil_ = -1;
@@ -131,9 +132,10 @@ void Script::Update(double realNow) {
             } else if (c.verb == "click") {
                 b->Click();
             } else {
+                // Holding a held button again moves its release; it is not pressed twice.
+                std::erase_if(holds_, [&c](const Hold& h) { return h.path == c.path; });
                 b->PointerDown();
-                holdPath_ = c.path;
-                holdRelease_ = realNow + c.seconds;
+                holds_.push_back({c.path, realNow + c.seconds});
             }
         } else if (c.verb == "key") {
             Input::PressKey(Input::KeyFromName(c.path));

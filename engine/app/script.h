@@ -2,7 +2,7 @@
 //   wait S          let S seconds pass (real time, so it runs on while the game is frozen)
 //   click PATH      press and release the button at hierarchy path PATH ("Canvas/Panel/Play") in any loaded
 //                   scene; it fails when a touch on the button's centre would land on something over it
-//   hold PATH S     press that button, release it S seconds later
+//   hold PATH S     press that button, release it S seconds later (holds of several buttons overlap)
 //   key NAME        tap a key (see Input::KeyFromName)
 //   keydown NAME / keyup NAME
 //   expect PATH TEXT   the text at PATH must contain TEXT; a failure is logged as an error
@@ -32,7 +32,7 @@ public:
 
     // Runs commands until one has to wait; call once per frame before Runtime::Step.
     void Update(double realNow);
-    bool Finished() const { return next_ >= commands_.size() && holdRelease_ < 0; }
+    bool Finished() const { return next_ >= commands_.size() && holds_.empty(); }
     int Failures() const { return failures_; }
     const std::vector<ScriptCommand>& Commands() const { return commands_; }
 
@@ -44,8 +44,11 @@ private:
     std::vector<ScriptCommand> commands_;
     size_t next_ = 0;
     double waitUntil_ = -1;
-    double holdRelease_ = -1;
-    std::string holdPath_;
+    struct Hold {
+        std::string path;
+        double release = 0;
+    };
+    std::vector<Hold> holds_;
     std::vector<std::string> keysToRelease_;
     int failures_ = 0;
 };

@@ -6,6 +6,10 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/time.h"
+#include "engine/input/game_controllers.h"
+#include "engine/input/motion_sensors.h"
+
 namespace Engine {
 namespace {
 
@@ -114,12 +118,18 @@ void Input::BeginFrame() {
         f.reported = f.position;
         s.touches.push_back(t);
     }
+    GameControllers::BeginFrame();
+    Accelerometer::Update(Time::unscaledDeltaTime());
 }
 
 void Input::Scroll(float steps) { S().pendingScroll += steps; }
 float Input::mouseScrollDelta() { return S().scroll; }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+    S() = State{};
+    GameControllers::Reset();
+    Accelerometer::Reset();
+}
 
 KeyCode Input::KeyFromName(std::string_view name) {
     std::string n(name);

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/input/sdl_game_controllers.h"
 
 namespace Engine {
 namespace {
@@ -62,6 +63,7 @@ bool Window::Open(const std::string& title, int width, int height, std::string& 
         error = std::string("could not start SDL video: ") + SDL_GetError();
         return false;
     }
+    SdlInput::OpenSensors();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -89,6 +91,7 @@ bool Window::Open(const std::string& title, int width, int height, std::string& 
 }
 
 void Window::Close() {
+    SdlInput::CloseAll();
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     context = nullptr;
@@ -154,6 +157,7 @@ void Window::PumpEvents(const WindowEvents& events) {
                 break;
             }
             default:
+                SdlInput::Handle(e);
                 break;
         }
     }

@@ -14,6 +14,7 @@
 #include "game/flow/gameplay_controller.h"
 #include "game/shared/static_data.h"
 #include "game/hud/gameplay_input.h"
+#include "game/hud/hold_button.h"
 #include "game/profile/user_data.h"
 #include "game/traffic/ai_car.h"
 #include "game/traffic/ai_cars_controller.h"
@@ -21,7 +22,6 @@
 #include "game/vehicle/car_controller_extensions.h"
 #include "game/vehicle/car_stats.h"
 #include "game/vehicle/drive_curves.h"
-#include "game/vehicle/gear_changer.h"
 #include "game/world/road_generator.h"
 #include "game/world/road_segment.h"
 
@@ -94,9 +94,13 @@ PlannerCar ViewOf(const AICar& ai, float playerBodyWidth) {
     return car;
 }
 
-GearChanger* ChangerOf(GameplayInput& input) {
-    return input.buttonsGearChanger ? input.buttonsGearChanger.Get() : input.buttonsTouchGearChanger.Get();
+// The autopilot's thumb on an on-screen control.
+void Hold(HoldButton* button, bool held) {
+    if (button) button->Set(HoldSource::Autopilot, held);
 }
+
+void HoldGas(GameplayInput& input, bool held) { Hold(input.gasButton.Get(), held); }
+void HoldBrake(GameplayInput& input, bool held) { Hold(input.brakeButton.Get(), held); }
 
 }  // namespace
 
@@ -148,8 +152,8 @@ bool Autopilot::GoThroughTutorial() {
     if (step == TutorialSteps::Gas && !gasTried) {
         gasTried = true;
         if (auto* input = GameplayInput::Instance()) {
-            input->PressGas(false);
-            input->PressGas(true);
+            HoldGas(*input, false);
+            HoldGas(*input, true);
             return true;
         }
     }
@@ -162,8 +166,8 @@ bool Autopilot::GoThroughTutorial() {
 
 void Autopilot::Countdown(CarController& car, GameplayInput& input) {
     racing = false;
-    input.PressBrake(false);
-    input.PressGas(car.CurrentRevs() < startRevsTarget);
+    HoldBrake(input, false);
+    HoldGas(input, car.CurrentRevs() < startRevsTarget);
 }
 
 void Autopilot::Race(CarController& car, GameplayInput& input) {
@@ -173,13 +177,13 @@ void Autopilot::Race(CarController& car, GameplayInput& input) {
         aimedLaneX.reset();
         braking = false;
         // A fresh press from standstill starts the car's own 0-100 timing at the start line.
-        input.PressGas(false);
+        HoldGas(input, false);
     }
     PlanLine(car);
     // Presses made while the controls are locked (crash, respawn blink) are dropped by the car: press again.
-    if (!braking && car.AccelInput() <= 0.0f && car.IsAllowToControll()) input.PressGas(false);
-    input.PressGas(!braking);
-    input.PressBrake(braking);
+    if (!braking && car.AccelInput() <= 0.0f && car.IsAllowToControll()) HoldGas(input, false);
+    HoldGas(input, !braking);
+    HoldBrake(input, braking);
     Shift(car, input);
 }
 
@@ -318,28 +322,27 @@ bool Autopilot::OnlyALaneEndAhead(const PlannerPlayer& player) const {
 
 void Autopilot::Shift(CarController& car, GameplayInput& input) {
     if (UserData::AutoChangeGears()) return;
-    GearChanger* changer = ChangerOf(input);
-    if (!changer) return;
     const int gearbox = car.Stats() ? car.Stats()->gearbox : 1;
     const int gear = car.CurrentGear();
-    if (gear < gearbox - 1 && CarControllerExtensions::IsPerfectShiftingTime(car, false)) {
-        changer->SetCurrentGear(gear);
-        changer->GearUp();
-    } else if (gear > 0 && CarControllerExtensions::GetRelativeSpeed(car) <
-                                  CarControllerExtensions::GetDownGearLimit(car) - downshiftMargin) {
-        changer->SetCurrentGear(gear);
-        changer->GearDown();
-    }
+    if (gear < gearbox - 1 && CarControllerExtensions::IsPerfectShiftingTime(car, false))
+        input.ClickGearButton(true);
+    else if (gear > 0 && CarControllerExtensions::GetRelativeSpeed(car) < CarControllerExtensions::GetDownGearLimit(car) - downshiftMargin)
+        input.ClickGearButton(false);
 }
 
 void Autopilot::Steer(CarController& car, GameplayInput& input) {
     const float reach = SteeringReach(car) * steeringReserve;
     const float error = targetX - car.transform()->position().x;
     const float wanted = Engine::Mathf::Clamp(lineGain * error, -reach, reach);
-    if (UserData::Steering() == SteeringType::Tilt)
+    if (UserData::Steering() == SteeringType::Tilt) {
         input.SetTiltAngle(TiltFor(car, wanted));
-    else
-        input.HoldSteer(ButtonFor(car, input, wanted));
+        return;
+    }
+    const int direction = ButtonFor(car, input, wanted);
+    // The new turn button goes down before the other is let go, as a rolling thumb does.
+    if (direction != 0) Hold(input.TurnButton(direction), true);
+    if (direction <= 0) Hold(input.TurnRightButton(), false);
+    if (direction >= 0) Hold(input.TurnLeftButton(), false);
 }
 
 float Autopilot::TiltFor(const CarController& car, float heading) {

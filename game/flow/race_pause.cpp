@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/input/game_controllers.h"
 #include "engine/input/input.h"
 #include "game/flow/additive_scene_button.h"
 #include "game/shared/race_state.h"
@@ -18,9 +19,14 @@ void RacePause::Awake() { instance = this; }
 
 void RacePause::OnEnable() {
     requestSubscription = RaceState::OnPauseRequested.Listen([] { Open(); });
+    // A pad's Start works like Esc: it opens the screen and closes it again.
+    padSubscription = Engine::GameControllers::OnPauseRequested.Listen([] { Toggle(); });
 }
 
-void RacePause::OnDisable() { requestSubscription.Reset(); }
+void RacePause::OnDisable() {
+    requestSubscription.Reset();
+    padSubscription.Reset();
+}
 
 AdditiveSceneButton* RacePause::Button() const { return GetComponent<AdditiveSceneButton>(); }
 
@@ -46,12 +52,15 @@ void RacePause::Close() {
     if (IsOpen()) Instance()->Button()->Close();
 }
 
-void RacePause::Update() {
-    if (!Engine::Input::GetKeyDown(Engine::KeyCode::Escape)) return;
+void RacePause::Toggle() {
     if (IsOpen())
         Close();
     else
         Open();
+}
+
+void RacePause::Update() {
+    if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape)) Toggle();
 }
 
 void RacePause::OnApplicationPause(bool paused) {

@@ -17,6 +17,7 @@ public:
     static bool IsOpen();
     static void Open();
     static void Close();
+    static void Toggle();
 
     // Added to the race scene, with the overlay button it drives.
     static RacePause* AddTo(Engine::GameObject* go);
@@ -34,6 +35,7 @@ private:
 
     static inline Engine::Ref<RacePause> instance;
     Engine::Subscription requestSubscription;
+    Engine::Subscription padSubscription;
 };
 
 }  // namespace Korvane

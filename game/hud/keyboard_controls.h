@@ -1,5 +1,6 @@
-// Keyboard driving on desktops: the arrow keys (or WASD) work the same pedals and steering as the touch
-// controls, an emulated tilt stands in for the phone's attitude, and Return answers the tutorial panels.
+// Keyboard driving on desktops: the keys hold the same on-screen pedals and turn buttons a thumb holds and
+// click the shown gear changer; with tilt steering the engine's emulated phone leans on the steering keys.
+// Return answers the tutorial's panel.
 #pragma once
 
 #include "engine/core/component.h"
@@ -9,15 +10,10 @@ namespace Korvane {
 class KeyboardControls final : public Engine::Behaviour {
     ENGINE_COMPONENT(KeyboardControls)
 public:
-    // How far the emulated phone tilts with a steering key held, and how fast it gets there.
-    float maxTiltDegrees = 28.0f;
-    float tiltDegreesPerSecond = 140.0f;
-
     void Update() override;
-
-private:
-    float tilt = 0.0f;
-    int heldDirection = 0;
 };
+
+// Clicks the OK button of the tutorial panel on screen; false when none is up.
+bool AnswerTutorialPanel();
 
 }  // namespace Korvane

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/camera/camera.h"
 #include "engine/core/scene.h"
+#include "engine/ui/canvas.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/canvas.h"
@@ -15,11 +16,13 @@
 #include "game/flow/race_pause.h"
 #include "game/shared/static_data.h"
 #include "game/cameras/gameplay_camera_controller.h"
+#include "game/hud/controller_controls.h"
 #include "game/hud/countdown_label.h"
 #include "game/hud/gameplay_input.h"
 #include "game/hud/gameplay_interface.h"
 #include "game/hud/info_labels_controller.h"
 #include "game/hud/keyboard_controls.h"
+#include "game/scenes/race_controls_layout.h"
 #include "game/scenes/tutorial_panels.h"
 #include "game/scoring/driving_tricks_controller.h"
 #include "game/scoring/score_controller.h"
@@ -27,7 +30,6 @@
 #include "game/traffic/ai_cars_controller.h"
 #include "game/ui/ui_theme.h"
 #include "game/vehicle/car_controller.h"
-#include "game/vehicle/gear_changer.h"
 #include "game/world/ground_plane.h"
 #include "game/world/road_generator.h"
 #include "game/world/terrain_generator.h"
@@ -48,8 +50,8 @@ Engine::GameObject* BuildInterface(Engine::Scene& scene) {
     auto* hud = ui->AddComponent<GameplayInterface>();
     auto* input = ui->AddComponent<GameplayInput>();
     ui->AddComponent<KeyboardControls>();
-    input->buttonsGearChanger = AddObject<GearChanger>(scene, "Buttons Gear Changer", ui);
-    input->buttonsTouchGearChanger = AddObject<GearChanger>(scene, "Touch Gear Changer", ui);
+    ui->AddComponent<ControllerControls>();
+    BuildRaceControls(scene, ui, *input);
     AddObject<InfoLabelsController>(scene, "Info Labels", ui);
 
     // Floats above the car during the countdown; the HUD parents it to the car.

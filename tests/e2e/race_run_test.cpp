@@ -314,3 +314,54 @@ TEST_F(RaceRunTest, TheSameSeededRunGivesTheSameReport) {
 }
 
 }  // namespace
+
+// A whole race driven only through the on-screen controls, as a script's finger presses them: the gas held,
+// the turn buttons (or, with tilt, the keys leaning the emulated phone), and the gear buttons.
+TEST_F(RaceRunTest, AScriptDrivesARaceThroughTheOnScreenControls) {
+    struct Case {
+        const char* name;
+        int steering;
+        const char* steerRight;
+        const char* steerLeft;
+        const char* gearUp;
+    };
+    const Case cases[] = {
+        {"buttons", 0, "hold UI/Controls/Steering/Right 0.4\n", "hold UI/Controls/Steering/Left 0.4\n",
+         "click UI/Controls/GearButtons/GearUp\n"},
+        {"tilt", 1, "keydown Right\nwait 0.4\nkeyup Right\n", "keydown Left\nwait 0.4\nkeyup Left\n",
+         "click UI/Controls/GearLever/GearUp\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string data = std::string("controls-") + c.name;
+        std::filesystem::create_directories(folder / data);
+        std::ofstream(folder / data + "/settings.json") << R"({"IsTutorialDone":{"type":"int","value":1}})";
+        std::ofstream(folder / data + "/data.json") << R"({"steering":)" << c.steering << R"(,"autoGears":false})";
+        const std::string script = folder / (data + ".txt");
+        std::ofstream(script) << "wait 1\nhold UI/Controls/Gas 40\nwait 5\n"
+                              << c.gearUp << "wait 0.1\n"
+                              << c.steerRight << "wait 2\n"
+                              << c.steerLeft << "wait 2\n"
+                              << c.gearUp << "wait 5\nhold UI/Controls/Brake 3\n";
+        const std::string trace = folder / (data + ".csv");
+        nlohmann::json r = Run("--race FreeRoaming Highway --script " + script + " --seconds 25 --trace " + trace, data, false);
+        EXPECT_TRUE(r["errors"].empty()) << c.name << ": " << r["errors"];
+        EXPECT_GT(r["maxSpeedKmh"].get<float>(), 60.0f) << c.name;
+        const std::vector<TraceRow> rows = ReadTrace(trace);
+        ASSERT_FALSE(rows.empty()) << c.name;
+        float right = 0, left = 0, brake = 0;
+        int gear = 0;
+        bool gas = false;
+        for (const TraceRow& row : rows) {
+            right = std::max(right, row.steer);
+            left = std::min(left, row.steer);
+            brake = std::max(brake, row.brake);
+            gear = std::max(gear, row.gear);
+            gas = gas || row.accel > 0.0f;
+        }
+        EXPECT_TRUE(gas) << c.name;
+        EXPECT_GT(right, 0.0f) << c.name;
+        EXPECT_LT(left, 0.0f) << c.name;
+        EXPECT_GT(brake, 0.0f) << c.name;
+        EXPECT_EQ(gear, 2) << c.name << ": two clicks of the gear-up button";
+    }
+}

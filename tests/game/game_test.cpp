@@ -2,6 +2,8 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/input/motion_sensors.h"
 #include "engine/render/render_settings.h"
 #include "engine/resources/resources.h"
 #include "engine/storage/data_folder.h"
@@ -22,6 +24,8 @@ void ResetAllForTests(const std::string& dataFolder) {
     Engine::ResetSettingsForTests(dataFolder + "/settings.json");
     UserData::ResetForTests();
     StaticData::ResetForTests();
+    Engine::Input::Reset();
+    Engine::Gyroscope::Reset();
 }
 
 void FreshRuntime() {

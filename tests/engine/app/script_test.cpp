@@ -145,3 +145,26 @@ TEST_F(ScriptTest, AClickLandsWhereATouchWouldNotThroughAScreenOverTheButton) {
     EXPECT_EQ(s.Failures(), 1);
     Log::ClearErrors();
 }
+
+TEST_F(ScriptTest, HoldsOfTwoButtonsOverlapAndEachIsLetGoInItsTime) {
+    GameObject* canvas = GameObject::Create("Canvas");
+    auto* gas = GameObject::Create("Gas")->AddComponent<Button>();
+    auto* left = GameObject::Create("Left")->AddComponent<Button>();
+    gas->gameObject()->SetParent(canvas);
+    left->gameObject()->SetParent(canvas);
+    Script s;
+    std::string error;
+    ASSERT_TRUE(s.Parse("hold Canvas/Gas 1\nhold Canvas/Left 0.2\nwait 0.5\nhold Canvas/Left 0.2\n", error)) << error;
+    Frame(s);
+    EXPECT_TRUE(gas->IsPressed());
+    EXPECT_TRUE(left->IsPressed());
+    for (int i = 0; i < 9; ++i) Frame(s);  // 0.33 s
+    EXPECT_TRUE(gas->IsPressed()) << "the second hold does not end the first";
+    EXPECT_FALSE(left->IsPressed());
+    for (int i = 0; i < 10; ++i) Frame(s);  // 0.67 s: the second hold of Left is on
+    EXPECT_TRUE(left->IsPressed());
+    for (int i = 0; i < 12; ++i) Frame(s);  // 1.07 s
+    EXPECT_FALSE(gas->IsPressed());
+    EXPECT_FALSE(left->IsPressed());
+    EXPECT_TRUE(s.Finished());
+}

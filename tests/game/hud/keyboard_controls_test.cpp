@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "game/hud/gameplay_input.h"
+#include "game/hud/hold_button.h"
 #include "game/vehicle/car_controller.h"
 #include "tests/game/flow/race_test_support.h"
 
@@ -31,6 +32,25 @@ TEST_F(KeyboardControlsTest, ArrowKeysDriveTheCarThroughTheRaceInput) {
     EXPECT_GT(car->transform()->position().x, x + 0.2f) << "steering right moves the car right";
     for (int i = 0; i < 60; ++i) FrameWith({Engine::KeyCode::Down});
     EXPECT_LT(car->CurrentSpeed(), fast) << "the brake slows it";
+    Engine::Input::Reset();
+}
+
+TEST_F(KeyboardControlsTest, KeysHoldTheOnScreenControlsAndTheShiftKeysClickTheGearButtons) {
+    UserData::SetSteering(SteeringType::Buttons);
+    UserData::SetAutoChangeGears(false);
+    CarController* car = StartRace(GameMode::FreeRoaming);
+    Engine::Input::Reset();
+    for (int i = 0; i < 150; ++i) FrameWith({});
+    GameplayInput* input = GameplayInput::Instance();
+    FrameWith({Engine::KeyCode::Space, Engine::KeyCode::A});
+    EXPECT_TRUE(input->gasButton->HeldBy(HoldSource::Keyboard));
+    EXPECT_TRUE(input->TurnLeftButton()->HeldBy(HoldSource::Keyboard));
+    FrameWith({Engine::KeyCode::LeftShift});
+    EXPECT_FALSE(input->gasButton->Holding());
+    EXPECT_FALSE(input->TurnLeftButton()->Holding());
+    EXPECT_EQ(car->CurrentGear(), 1);
+    FrameWith({Engine::KeyCode::RightShift});
+    EXPECT_EQ(car->CurrentGear(), 0);
     Engine::Input::Reset();
 }
 
