@@ -12,6 +12,12 @@ void SlideAnimation::Hide(bool immediately) {
     MoveTo(hidePoint->anchoredPosition, immediately ? 0.0f : hideDuration, hideEaseType);
 }
 
+void SlideAnimation::OnEnable() {
+    if (!showOnEnable) return;
+    Hide(true);
+    Show();
+}
+
 void SlideAnimation::MoveTo(Engine::Vector2 to, float duration, Engine::Ease ease) {
     Engine::RectTransform* rt = content.Get();
     if (!rt) return;
@@ -21,7 +27,7 @@ void SlideAnimation::MoveTo(Engine::Vector2 to, float duration, Engine::Ease eas
         rt->anchoredPosition = to;
         return;
     }
-    Engine::UiTweens::AnchorPos(rt, to, duration).SetEase(ease);
+    Engine::UiTweens::AnchorPos(rt, to, duration).SetEase(ease).SetUpdate(realTime);
 }
 
 }  // namespace Korvane

@@ -19,9 +19,15 @@ public:
     Engine::Ref<Engine::RectTransform> hidePoint;
     Engine::Ease hideEaseType = Engine::Ease::InCubic;
     float hideDuration = 0.8f;
+    // Real time instead of game time, for panels shown while the game is frozen.
+    bool realTime = false;
+    // Slides in from the hide point whenever the object is switched on.
+    bool showOnEnable = false;
 
     void Show(bool immediately = false);
     void Hide(bool immediately = false);
+
+    void OnEnable() override;
 
 private:
     void MoveTo(Engine::Vector2 to, float duration, Engine::Ease ease);
