@@ -5,9 +5,9 @@
 namespace Korvane {
 namespace {
 
-constexpr float kAhead = 45.0f, kAside = 7.0f, kHeight = 2.0f;
+constexpr float kAhead = 32.0f, kAside = 6.0f, kHeight = 1.6f;
 // Once the car is this far past the spot, the camera moves on.
-constexpr float kPassed = 15.0f;
+constexpr float kPassed = 12.0f;
 const Engine::Vector3 kLookHeight{0, 0.8f, 0};
 
 Engine::Renderer::ViewPose Looking(Engine::Vector3 from, Engine::Vector3 at) {

@@ -147,6 +147,7 @@ void ReplayViewer::BuildBar() {
     pauseButton = UiTheme::MakeButton(*scene, panel, "PauseButton", "", UiTheme::ButtonStyle::Round, {0, 0.5f}, {x, 0},
                                       {kButtonHeight, kButtonHeight}, Icon::Pause);
     pauseButton->GetComponent<Engine::RectTransform>()->pivot = {0, 0.5f};
+    Select(pauseButton.Get(), false);
     pauseButton->onClick.Subscribe([self] {
         if (auto* v = self.Get()) v->clock.TogglePause(), v->RefreshBar();
     });
@@ -176,7 +177,7 @@ void ReplayViewer::BuildBar() {
         cameraButtons.emplace_back(b);
         x += w + 10;
     }
-    panelRect->AnchorAt({0.5f, 1}, {0, -150}, {x + 22, 104});
+    panelRect->AnchorAt({0.5f, 1}, {0, -220}, {x + 22, 104});
 }
 
 void ReplayViewer::RefreshBar() {
