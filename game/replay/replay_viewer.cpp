@@ -104,12 +104,11 @@ void ReplayViewer::NextCamera() {
 void ReplayViewer::HandleKeys() {
     using Engine::Input;
     using Engine::KeyCode;
-    bool changed = false;
-    if (Input::GetKeyDown(KeyCode::Space)) clock.TogglePause(), changed = true;
-    if (Input::GetKeyDown(KeyCode::Plus)) clock.Faster(), changed = true;
-    if (Input::GetKeyDown(KeyCode::Minus)) clock.Slower(), changed = true;
+    if (Input::GetKeyDown(KeyCode::Space)) clock.TogglePause();
+    if (Input::GetKeyDown(KeyCode::Plus)) clock.Faster();
+    if (Input::GetKeyDown(KeyCode::Minus)) clock.Slower();
     if (Input::GetKeyDown(KeyCode::C)) NextCamera();
-    if (changed) RefreshBar();
+    if (Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Plus) || Input::GetKeyDown(KeyCode::Minus)) RefreshBar();
 }
 
 void ReplayViewer::PlaceView() {
@@ -149,7 +148,10 @@ void ReplayViewer::BuildBar() {
     pauseButton->GetComponent<Engine::RectTransform>()->pivot = {0, 0.5f};
     Select(pauseButton.Get(), false);
     pauseButton->onClick.Subscribe([self] {
-        if (auto* v = self.Get()) v->clock.TogglePause(), v->RefreshBar();
+        if (auto* v = self.Get()) {
+            v->clock.TogglePause();
+            v->RefreshBar();
+        }
     });
     x += kButtonHeight + 28;
 
@@ -159,7 +161,10 @@ void ReplayViewer::BuildBar() {
                                                 UiTheme::ButtonStyle::Secondary, {0, 0.5f}, {x, 0}, {w, kButtonHeight});
         b->GetComponent<Engine::RectTransform>()->pivot = {0, 0.5f};
         b->onClick.Subscribe([self, i] {
-            if (auto* v = self.Get()) v->clock.SetSpeedIndex(i), v->RefreshBar();
+            if (auto* v = self.Get()) {
+                v->clock.SetSpeedIndex(i);
+                v->RefreshBar();
+            }
         });
         speedButtons.emplace_back(b);
         x += w + 10;
