@@ -126,8 +126,9 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         error = "--screenshot needs --seconds to say when to take it";
         return false;
     }
-    if (!out.replayFile.empty() && (out.autopilot || !out.raceMode.empty() || !out.scriptFile.empty())) {
-        error = "--replay plays a recorded race: it takes no --race, --autopilot or --script";
+    // A script may still drive the playback's own buttons; the race follows the recording.
+    if (!out.replayFile.empty() && (out.autopilot || !out.raceMode.empty())) {
+        error = "--replay plays a recorded race: it takes no --race or --autopilot";
         return false;
     }
     return true;

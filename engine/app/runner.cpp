@@ -44,9 +44,12 @@ bool ReachedEnd(const CommandLine& cl, const GameHooks& hooks) {
     return false;
 }
 
+// Real seconds of window frames that ran no game frame: the script's clock runs on through them.
+double idleSeconds = 0.0;
+
 void StepFrame(const GameHooks& hooks, double dt) {
     if (hooks.frameStep) dt = hooks.frameStep(dt);
-    if (scripted) script.Update(Time::realtimeAsDouble());
+    if (scripted) script.Update(Time::realtimeAsDouble() + idleSeconds);
     Runtime::Step(dt);
     AudioDevice::Update(dt);
 }
@@ -99,13 +102,22 @@ bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& err
     auto milliseconds = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     frameTiming = {};
     statsOverlay = {};
+    idleSeconds = 0.0;
     auto last = Clock::now();
     while (!ReachedEnd(cl, hooks)) {
         Window::PumpEvents(events);
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
-        StepFrame(hooks, dt);
+        const int frames = hooks.framesThisTick ? hooks.framesThisTick(dt) : 1;
+        for (int i = 0; i < frames; ++i) StepFrame(hooks, dt);
+        if (frames <= 0) {
+            idleSeconds += dt;
+            if (scripted) script.Update(Time::realtimeAsDouble() + idleSeconds);
+            Runtime::Redraw([&] {
+                if (hooks.idleFrame) hooks.idleFrame(dt);
+            });
+        }
         if (!cl.screenshotFile.empty() && cl.seconds && Time::timeAsDouble() >= *cl.seconds - 1e-9) {
             std::string shotError;
             if (!Window::SaveScreenshot(cl.screenshotFile, shotError)) Log::Error(shotError);

@@ -30,6 +30,10 @@ struct GameHooks {
     std::function<double(double measured)> frameStep;
     // Asked after a failed start and after the run: a non-zero value is the game's own exit status.
     std::function<int()> failureStatus;
+    // Windowed runs: the game frames to run in a window frame of `realDt` seconds (a replay's pause and
+    // speed); one when unset. A window frame with none still takes input, calls idleFrame and redraws.
+    std::function<int(double realDt)> framesThisTick;
+    std::function<void(double realDt)> idleFrame;
 };
 
 // Parses the command line, runs the game and returns the process exit status: 0 on a clean run, 2 on bad

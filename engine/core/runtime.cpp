@@ -426,6 +426,16 @@ void Runtime::Step(double realDelta) {
     s.inFrame = false;
 }
 
+void Runtime::Redraw(const std::function<void()>& between) {
+    State& s = S();
+    ENGINE_ASSERT(!s.inFrame, "Runtime::Redraw: not inside a frame");
+    s.inFrame = true;
+    if (s.inputHook) s.inputHook();
+    if (between) between();
+    if (s.renderHook) s.renderHook();
+    s.inFrame = false;
+}
+
 void Runtime::BroadcastApplicationPause(bool paused) {
     State& s = S();
     auto snapshot = s.behaviours;

@@ -22,6 +22,9 @@ public:
     // Advances one frame by `realDeltaSeconds` of the runner's clock.
     static void Step(double realDeltaSeconds);
     static bool InFrame();
+    // A window frame that advances nothing: input (and the UI's events), then `between`, then the render
+    // hook. Time, behaviours, coroutines and tweens stand still (a paused replay).
+    static void Redraw(const std::function<void()>& between);
 
     // Modules (input, physics, tweens, render) plug into the loop here; an empty function removes the hook.
     static void SetInputHook(std::function<void()> hook);

@@ -16,6 +16,7 @@ enum class KeyCode {
     Space, Return, Escape, LeftShift, RightShift, Tab, Backspace,
     Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7,
     F3,
+    C, Plus, Minus,
     Count
 };
 

@@ -23,6 +23,7 @@ struct FrameContext {
     Matrix4x4 worldToCamera;
     Matrix4x4 worldToClip;
     Vector3 cameraPosition;
+    Vector3 cameraForward;
     // Pixels of the target the scene is drawn into (scaled by quality), and of the window.
     int sceneWidth = 0, sceneHeight = 0;
     int screenWidth = 0, screenHeight = 0;

@@ -21,6 +21,7 @@ namespace Engine {
 namespace {
 
 std::unique_ptr<RendererState> state;
+std::optional<Renderer::ViewPose> viewOverride;
 bool shutdownHookAdded = false;
 
 Camera* FindCamera() {
@@ -75,9 +76,16 @@ void DrawScene(Camera& camera, int width, int height) {
     frame.stats = &state->stats;
     camera.aspect = static_cast<float>(width) / static_cast<float>(height);
     frame.projection = camera.projectionMatrix();
-    frame.worldToCamera = camera.worldToCameraMatrix();
+    if (viewOverride) {
+        frame.worldToCamera = Matrix4x4::View(viewOverride->position, viewOverride->rotation);
+        frame.cameraPosition = viewOverride->position;
+        frame.cameraForward = viewOverride->rotation * Vector3::forward();
+    } else {
+        frame.worldToCamera = camera.worldToCameraMatrix();
+        frame.cameraPosition = camera.transform()->position();
+        frame.cameraForward = camera.transform()->forward();
+    }
     frame.worldToClip = frame.projection * frame.worldToCamera;
-    frame.cameraPosition = camera.transform()->position();
 
     state->lighting = GatherSceneLighting();
     DrawListQuery query;
@@ -141,6 +149,8 @@ void Renderer::Install() {
         shutdownHookAdded = true;
     }
 }
+
+void Renderer::SetViewOverride(std::optional<ViewPose> pose) { viewOverride = pose; }
 
 bool Renderer::IsInstalled() { return state != nullptr; }
 

@@ -5,6 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+
+#include "engine/math/quaternion.h"
+#include "engine/math/vector.h"
 
 #include "engine/render/render_pass.h"
 
@@ -42,6 +46,14 @@ public:
     // Adds a pass at the end of its slot; it runs every frame until removed. Install first.
     static void AddPass(RenderPassSlot slot, std::shared_ptr<RenderPass> pass);
     static void RemovePass(const std::shared_ptr<RenderPass>& pass);
+
+    // Draws from this pose instead of the main camera's, which stays where the game put it (a replay's
+    // free cameras look from elsewhere without moving anything the game reads). Empty: the camera's own.
+    struct ViewPose {
+        Vector3 position;
+        Quaternion rotation;
+    };
+    static void SetViewOverride(std::optional<ViewPose> pose);
 };
 
 }  // namespace Engine

@@ -57,7 +57,7 @@ const Frustum* ShadowMap::Plan(const FrameContext& frame, Vector3 sunDirection) 
     Resize(frame.quality.shadowMapSize);
     soft_ = frame.quality.softShadows;
     const Vector3 toward = sunDirection.Normalized();
-    Vector3 forward = frame.camera->transform()->forward();
+    Vector3 forward = frame.cameraForward;
     forward.y = 0.0f;
     forward = forward.SqrMagnitude() > 1e-6f ? forward.Normalized() : Vector3::forward();
     // Most of the square lies ahead, where the player looks; a little stays behind for the car itself.

@@ -17,6 +17,13 @@ SDL_Window* window = nullptr;
 KeyCode FromSdl(SDL_Keycode k) {
     switch (k) {
         case SDLK_F3: return KeyCode::F3;
+        case SDLK_c: return KeyCode::C;
+        // "+" shares its key with "=" on most layouts.
+        case SDLK_PLUS:
+        case SDLK_EQUALS:
+        case SDLK_KP_PLUS: return KeyCode::Plus;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS: return KeyCode::Minus;
         case SDLK_UP: return KeyCode::Up;
         case SDLK_DOWN: return KeyCode::Down;
         case SDLK_LEFT: return KeyCode::Left;

@@ -1,8 +1,10 @@
 #include "game/replay/replay_store.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -27,6 +29,21 @@ std::string RaceStem(int64_t whenMs) {
     return text;
 }
 
+// Oldest first: by the time in the name, then by the "-2", "-3"... of races that ended in the same millisecond
+// (which plain name order would put before the first of them).
+bool OlderRace(const fs::path& a, const fs::path& b) {
+    auto key = [](const fs::path& p) {
+        const std::string stem = p.stem().string();
+        const size_t timeLength = std::string(kRacePrefix).size() + std::string("YYYYMMDD-HHMMSS-mmm").size();
+        const std::string suffix = stem.size() > timeLength + 1 ? stem.substr(timeLength + 1) : "";
+        const bool number = !suffix.empty() && suffix.size() < 9 &&
+                            std::all_of(suffix.begin(), suffix.end(), [](unsigned char c) { return std::isdigit(c); });
+        const int n = suffix.empty() ? 1 : number ? std::stoi(suffix) : 0;
+        return std::pair{stem.substr(0, std::min(stem.size(), timeLength)), n};
+    };
+    return key(a) < key(b);
+}
+
 std::vector<fs::path> KeptRaces(const fs::path& folder) {
     std::vector<fs::path> races;
     std::error_code ec;
@@ -35,7 +52,7 @@ std::vector<fs::path> KeptRaces(const fs::path& folder) {
         if (entry.is_regular_file(ec) && name.starts_with(kRacePrefix) && name.ends_with(kExtension))
             races.push_back(entry.path());
     }
-    std::sort(races.begin(), races.end());
+    std::sort(races.begin(), races.end(), OlderRace);
     return races;
 }
 
@@ -86,6 +103,34 @@ bool ReplayStore::Keep(const std::string& dataFolder, const Replay& replay, int6
     std::vector<fs::path> races = KeptRaces(folder);
     for (size_t i = 0; i + kRacesKept < races.size(); ++i) fs::remove(races[i], ec);
     return true;
+}
+
+std::vector<StoredReplay> ReplayStore::List(const std::string& dataFolder) {
+    const fs::path folder = Folder(dataFolder);
+    std::vector<fs::path> paths = KeptRaces(folder);
+    std::reverse(paths.begin(), paths.end());
+    std::vector<fs::path> bests;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(ec) && name.starts_with("best-") && name.ends_with(kExtension)) bests.push_back(entry.path());
+    }
+    std::sort(bests.begin(), bests.end());
+    const size_t races = paths.size();
+    paths.insert(paths.end(), bests.begin(), bests.end());
+
+    std::vector<StoredReplay> out;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        Replay replay;
+        std::string error;
+        if (!Read(paths[i].string(), replay, error)) {
+            Engine::Log::Warning("Replay: " + paths[i].string() + " is not listed: " + error);
+            continue;
+        }
+        if (replay.buildId != BuildId()) continue;
+        out.push_back({paths[i].string(), i >= races, replay.mode, replay.road, replay.car.id, replay.figures});
+    }
+    return out;
 }
 
 std::optional<Replay> ReplayStore::Best(const std::string& dataFolder, GameMode mode, RoadType road) {

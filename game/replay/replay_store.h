@@ -7,10 +7,21 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/shared/replay.h"
 
 namespace Korvane {
+
+// A replay kept in the folder, as a list of them shows it.
+struct StoredReplay {
+    std::string path;
+    bool best = false;
+    GameMode mode = GameMode::NormalDrive;
+    RoadType road = RoadType::Highway;
+    std::string carId;
+    ReplayFigures figures;
+};
 
 class ReplayStore {
 public:
@@ -27,6 +38,10 @@ public:
 
     // The best run kept for the mode and road, if there is a readable one of this build.
     static std::optional<Replay> Best(const std::string& dataFolder, GameMode mode, RoadType road);
+
+    // The replays this build can play: the kept races newest first, then the best runs by mode and road.
+    // Files that cannot be read are left out (with a warning).
+    static std::vector<StoredReplay> List(const std::string& dataFolder);
 
     // Reads a replay file; false, with the reason, if it cannot be read or is not a whole replay.
     static bool Read(const std::string& path, Replay& out, std::string& error);

@@ -20,6 +20,7 @@
 #include "game/replay/replay_playback.h"
 #include "game/replay/replay_recorder.h"
 #include "game/replay/replay_store.h"
+#include "game/replay/replay_viewer.h"
 #include "game/scenes/scene_registry.h"
 #include "game/services/local_game_service.h"
 #include "game/shared/game_types.h"
@@ -48,6 +49,7 @@ bool CreateRunHelpers(const Engine::CommandLine& cl, std::string& error) {
     if (ReplayPlayback::Active()) {
         // Where the autopilot would be: the recorded presses land where a driver's did.
         helpers->AddComponent<ReplayPlayer>();
+        if (!cl.headless) helpers->AddComponent<ReplayViewer>();
         return true;
     }
     // Only a race the run starts itself can be played again: a race from the menus follows menu clicks and
@@ -132,6 +134,8 @@ Engine::GameHooks MakeGameHooks() {
     hooks.save = UserData::SaveBeforeExit;
     hooks.frameStep = ReplayChannel::BeginFrame;
     hooks.failureStatus = ReplayPlayback::FailureStatus;
+    hooks.framesThisTick = ReplayViewer::FramesThisTick;
+    hooks.idleFrame = ReplayViewer::IdleFrame;
     return hooks;
 }
 

@@ -12,7 +12,8 @@ namespace Korvane {
 class TutorialController;
 
 // Panels at "<ui>/Tutorial/GasPanel", ".../PerfectStartPanel" and ".../PerfectGearUpPanel", each with a
-// "Title", a "Text" and an "OkButton".
+// "Step", a "Title", a "Text", a "Picture" that shows the step, and an "OkButton"; each rises and fades in
+// on real time when shown, as the race stands frozen.
 TutorialController* BuildTutorial(Engine::Scene& scene, Engine::GameObject* ui);
 
 }  // namespace Korvane

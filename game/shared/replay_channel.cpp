@@ -24,6 +24,11 @@ void ReplayChannel::Stop() {
 
 bool ReplayChannel::Finished() { return mode == Mode::Playing && playing && next >= playing->size(); }
 
+std::optional<double> ReplayChannel::StepAhead(size_t ahead) {
+    if (mode != Mode::Playing || !playing || next + ahead >= playing->size()) return std::nullopt;
+    return (*playing)[next + ahead].step;
+}
+
 void ReplayChannel::ResetForTests() {
     Stop();
     applyPress = {};

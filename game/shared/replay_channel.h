@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "game/shared/replay.h"
@@ -24,6 +25,9 @@ public:
     static void StartPlaying(const std::vector<ReplayFrame>* frames);
     static void Stop();
     static bool Finished();
+    // While playing, the recorded step of the frame `ahead` frames after the one that runs next; nothing
+    // past the last one.
+    static std::optional<double> StepAhead(size_t ahead = 0);
 
     // The runner's frame hook: the step the frame runs with (the recorded one while playing).
     static double BeginFrame(double measured);

@@ -288,3 +288,23 @@ TEST_F(ReplayRunTest, ARaceDrivenByKeysPlaysBackHeadless) {
 }
 
 }  // namespace
+
+TEST_F(ReplayRunTest, WatchedInAWindowThroughPausesSpeedsAndCamerasItPlaysOutAsRecorded) {
+    const std::string dir = Data("viewer");
+    const E2E::Result rec = Run("--headless --data-dir " + dir + " --report " + dir + "/rec.json --race NormalDrive Highway "
+                                "--autopilot --seed 9 --seconds 12");
+    ASSERT_EQ(rec.status, 0) << rec.out;
+    ASSERT_EQ(Races(dir).size(), 1u);
+    // Every control of the bar and every key, between and during the recorded frames.
+    const std::string script = dir + "/watch.txt";
+    std::ofstream(script) << "wait 0.3\nclick ReplayBar/Bar/Speed4\nwait 0.5\nclick ReplayBar/Bar/Orbit\n"
+                             "click ReplayBar/Bar/PauseButton\nwait 0.5\nkey c\nwait 0.2\nkey space\n"
+                             "click ReplayBar/Bar/Speed0\nwait 0.4\nkey c\nkey plus\nkey plus\nkey plus\nwait 0.3\n"
+                             "key minus\nclick ReplayBar/Bar/Trackside\nclick ReplayBar/Bar/Speed4\n";
+    const E2E::Result play = Run("--replay " + Races(dir)[0] + " --script " + script + " --report " + dir + "/play.json",
+                                 "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0");
+    for (const char* noWindow : {"could not start SDL video", "could not open the window", "could not create an OpenGL"})
+        if (play.status != 0 && play.out.find(noWindow) != std::string::npos) GTEST_SKIP() << "no window here: " << play.out;
+    ASSERT_EQ(play.status, 0) << play.out;
+    EXPECT_EQ(Report(dir + "/play.json"), Report(dir + "/rec.json"));
+}

@@ -69,9 +69,9 @@ TEST(CommandLineTest, RejectsWhatIsMalformed) {
         {{"--headless", "--seconds", "3", "--screenshot", "a.png"}, "--screenshot needs a window and cannot work with --headless"},
         {{"--screenshot", "a.png"}, "--screenshot needs --seconds to say when to take it"},
         {{"--replay"}, "--replay needs a file or folder"},
-        {{"--replay", "r.kvreplay", "--autopilot"}, "--replay plays a recorded race: it takes no --race, --autopilot or --script"},
+        {{"--replay", "r.kvreplay", "--autopilot"}, "--replay plays a recorded race: it takes no --race or --autopilot"},
         {{"--race", "NormalDrive", "Highway", "--replay", "r.kvreplay"},
-         "--replay plays a recorded race: it takes no --race, --autopilot or --script"},
+         "--replay plays a recorded race: it takes no --race or --autopilot"},
     };
     for (const auto& c : cases) {
         CommandLine cl;

@@ -94,6 +94,17 @@ TEST_F(ReplayStoreTest, ABestThatCannotBeRacedAgainstGivesWay) {
     }
 }
 
+TEST_F(ReplayStoreTest, OfTwoRacesEndingInTheSameMillisecondTheLaterIsKeptLonger) {
+    for (int i = 0; i < ReplayStore::kRacesKept - 1; ++i) Keep(Race(1), 0);
+    // Ten races, all in one millisecond: "race-...", "race-...-2" up to "-10"; one more drops the first.
+    Keep(Race(1), 0);
+    Keep(Race(1), 0);
+    const std::vector<std::string> names = Kept();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "race-20261224-000000-005.kvreplay"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "race-20261224-000000-005-11.kvreplay"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "race-20261224-000000-005-2.kvreplay"), 1);
+}
+
 TEST(ReplayStoreBeatsTest, HigherScoreThenLongerDistance) {
     ReplayFigures a, b;
     a.score = 10;

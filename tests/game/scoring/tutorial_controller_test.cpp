@@ -144,7 +144,7 @@ TEST_F(TutorialControllerTest, PanelsCarryTheirTexts) {
         ASSERT_NE(root, nullptr);
         Engine::Transform* p = root->transform()->Find(panel);
         ASSERT_NE(p, nullptr) << panel;
-        for (const char* part : {"Title", "Text", "OkButton"}) {
+        for (const char* part : {"Title", "Text", "OkButton/Label"}) {
             Engine::Transform* t = p->Find(part);
             ASSERT_NE(t, nullptr) << panel << "/" << part;
             auto* text = t->gameObject()->GetComponent<Engine::Text>();
