@@ -5,6 +5,7 @@
 #include "game/content/music_content.h"
 #include "game/content/sound_content.h"
 #include "game/hud/notifications_controller.h"
+#include "game/hud/notifications_view.h"
 #include "game/services/game_services_controller.h"
 #include "game/audio/music_controller.h"
 #include "game/audio/sound_effects.h"
@@ -26,7 +27,7 @@ void CreatePersistentServices() {
         music->musicClips = MusicList();
         music->loadSongs = !Engine::Application::isHeadless();
     }
-    if (!NotificationsController::Instance()) object()->AddComponent<NotificationsController>();
+    if (!NotificationsController::Instance()) BuildNotificationsView(*object()->AddComponent<NotificationsController>());
     if (!GameServicesController::Instance()) object()->AddComponent<GameServicesController>()->Initialize();
 }
 

@@ -19,6 +19,7 @@
 #include "game/hud/gameplay_interface.h"
 #include "game/hud/info_labels_controller.h"
 #include "game/hud/keyboard_controls.h"
+#include "game/scenes/race_hud_layout.h"
 #include "game/scenes/tutorial_panels.h"
 #include "game/scoring/driving_tricks_controller.h"
 #include "game/scoring/score_controller.h"
@@ -49,12 +50,7 @@ Engine::GameObject* BuildInterface(Engine::Scene& scene) {
     ui->AddComponent<KeyboardControls>();
     input->buttonsGearChanger = AddObject<GearChanger>(scene, "Buttons Gear Changer", ui);
     input->buttonsTouchGearChanger = AddObject<GearChanger>(scene, "Touch Gear Changer", ui);
-    AddObject<InfoLabelsController>(scene, "Info Labels", ui);
-
-    // Floats above the car during the countdown; the HUD parents it to the car.
-    Engine::GameObject* canvas = Engine::GameObject::Create("World Space Canvas", &scene);
-    canvas->SetActive(false);
-    hud->worldSpaceCanvas = canvas->transform();
+    BuildRaceHud(scene, ui, *hud, *AddObject<InfoLabelsController>(scene, "Info Labels", ui));
     return ui;
 }
 

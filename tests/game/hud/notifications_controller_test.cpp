@@ -53,7 +53,8 @@ TEST_F(SaveFailedToastTest, AFailedSaveShowsOneToastWithTheReasonUntilProgressIs
     Engine::SetAtomicWriteFailpoint({});
     UserData::AddFunds(10);
     Engine::SceneManager::LoadScene(0);
-    Engine::Runtime::Step(1.0 / 30);
+    // It slides out first.
+    for (int i = 0; i < 18; ++i) Engine::Runtime::Step(1.0 / 30);
     EXPECT_TRUE(toasts->Notifications().empty());
 }
 
