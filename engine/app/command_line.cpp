@@ -21,7 +21,7 @@ bool ParseNumber(std::string_view text, T& out) {
 std::string UsageText(const std::string& programName) {
     return "usage: " + programName + " [--headless] [--seed N] [--data-dir DIR] [--fps N] [--race MODE ROAD] [--autopilot] "
            "[--seconds S] [--script FILE] [--report FILE|-] [--trace FILE] [--screenshot FILE] "
-           "[--replay FILE] [--log-level message|warning|error|none] [--uncapped]";
+           "[--replay FILE] [--log-level message|warning|error|none] [--uncapped] [--window WxH]";
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error) {
@@ -58,6 +58,17 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
                 return false;
             }
             out.fpsGiven = true;
+        } else if (arg == "--window") {
+            const char* v = value("a size such as 1920x1080");
+            if (!v) return false;
+            const std::string_view size = v;
+            const size_t x = size.find('x');
+            if (x == std::string_view::npos || !ParseNumber(size.substr(0, x), out.windowWidth) ||
+                !ParseNumber(size.substr(x + 1), out.windowHeight) || out.windowWidth < 160 || out.windowHeight < 120 ||
+                out.windowWidth > 7680 || out.windowHeight > 4320) {
+                error = std::string("--window: '") + v + "' is not a size such as 1920x1080 (160x120 to 7680x4320)";
+                return false;
+            }
         } else if (arg == "--seconds") {
             const char* v = value("a number of seconds");
             if (!v) return false;

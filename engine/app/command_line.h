@@ -19,6 +19,8 @@ struct CommandLine {
     bool autopilot = false;
     // Windowed runs draw frames as fast as they can instead of at the game's frame rate (benchmarks).
     bool uncapped = false;
+    // The window's size in pixels.
+    int windowWidth = 1280, windowHeight = 720;
     std::optional<double> seconds;   // stop after this much game time
     std::string scriptFile;
     std::string reportFile;       // "-" is standard output

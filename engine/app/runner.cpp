@@ -88,7 +88,7 @@ void RunHeadless(const CommandLine& cl, const GameHooks& hooks) {
 }
 
 bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& error) {
-    if (!Window::Open(hooks.windowTitle, 1280, 720, error)) return false;
+    if (!Window::Open(hooks.windowTitle, cl.windowWidth, cl.windowHeight, error)) return false;
     Renderer::Install();
     Renderer::AddPass(RenderPassSlot::ScreenUi, MakeUiPass());
     WindowEvents events;

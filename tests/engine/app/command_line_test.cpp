@@ -21,7 +21,7 @@ TEST(CommandLineTest, AcceptsTheWholeLine) {
     std::string error;
     ASSERT_TRUE(Parse({"--seed", "7", "--data-dir", "/tmp/d", "--fps", "60", "--race", "TimeAttack", "Highway",
                        "--autopilot", "--seconds", "12.5", "--script", "s.txt", "--report", "-", "--trace", "t.csv",
-                       "--screenshot", "a.png", "--log-level", "warning", "--uncapped"},
+                       "--screenshot", "a.png", "--log-level", "warning", "--uncapped", "--window", "1920x1080"},
                       cl, error))
         << error;
     EXPECT_FALSE(cl.headless);
@@ -37,6 +37,8 @@ TEST(CommandLineTest, AcceptsTheWholeLine) {
     EXPECT_EQ(cl.reportFile, "-");
     EXPECT_EQ(cl.traceFile, "t.csv");
     EXPECT_EQ(cl.screenshotFile, "a.png");
+    EXPECT_EQ(cl.windowWidth, 1920);
+    EXPECT_EQ(cl.windowHeight, 1080);
     EXPECT_EQ(cl.logLevel, Engine::LogLevel::Warning);
     EXPECT_TRUE(cl.uncapped);
 
@@ -56,6 +58,8 @@ TEST(CommandLineTest, RejectsWhatIsMalformed) {
         {{"--seed", "-3"}, "--seed: '-3' is not a whole number"},
         {{"--seed", "12abc"}, "--seed: '12abc' is not a whole number"},
         {{"--fps", "0"}, "--fps: '0' is not a frame rate from 1 to 1000"},
+        {{"--window", "1920"}, "--window: '1920' is not a size such as 1920x1080 (160x120 to 7680x4320)"},
+        {{"--window", "0x0"}, "--window: '0x0' is not a size such as 1920x1080 (160x120 to 7680x4320)"},
         {{"--seconds", "nan"}, "--seconds: 'nan' is not a number of seconds"},
         {{"--seconds", "-1"}, "--seconds: '-1' is not a number of seconds"},
         {{"--race", "NormalDrive"}, "--race needs a road after the game mode"},
