@@ -1,5 +1,6 @@
 #include "game/hud/info_labels_controller.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/format.h"
@@ -27,11 +28,28 @@ void InfoLabelsController::Awake() {
     });
 }
 
+// A perfect start and the first shift, or two close calls, come within a moment of each other at nearly the
+// same offset: the newer label goes a line above the one still standing there, so both can be read.
+Engine::Vector2 InfoLabelsController::FreePlace(Engine::Vector2 at, Engine::Vector2 size) const {
+    for (size_t pass = 0; pass < labels.size(); ++pass) {
+        bool moved = false;
+        for (const Label& other : labels)
+            if (other.age < kFadeDelay && std::abs(other.placed.x - at.x) < size.x && std::abs(other.placed.y - at.y) < size.y) {
+                at.y = other.placed.y + size.y;
+                moved = true;
+            }
+        if (!moved) break;
+    }
+    return at;
+}
+
 void InfoLabelsController::Show(const std::string& message, Engine::Vector3 position, bool positive) {
-    labels.push_back({message, position, 0.0f});
-    history.push_back(message);
     Engine::GameObject* original = labelTemplate.Get();
     Engine::RectTransform* layer = content.Get();
+    const Engine::RectTransform* shape = original ? original->GetComponent<Engine::RectTransform>() : nullptr;
+    const Engine::Vector2 at = shape && layer ? FreePlace({position.x, position.y}, shape->sizeDelta) : Engine::Vector2{position.x, position.y};
+    labels.push_back({message, position, 0.0f, at});
+    history.push_back(message);
     if (!original || !layer) return;
 
     Engine::GameObject* label = Engine::Instantiate(original, layer->transform());
@@ -43,7 +61,7 @@ void InfoLabelsController::Show(const std::string& message, Engine::Vector3 posi
     }
     label->SetActive(true);
     label->transform()->SetLocalRotation(Engine::Quaternion::identity());
-    rt->anchoredPosition = {position.x, position.y};
+    rt->anchoredPosition = at;
     for (Engine::Text* text : label->GetComponentsInChildren<Engine::Text>(true)) {
         text->text = message;
         // The shadow behind the letters keeps its own colour.
@@ -51,7 +69,7 @@ void InfoLabelsController::Show(const std::string& message, Engine::Vector3 posi
     }
     Engine::Tweens::Kill(rt);
     Engine::Tweens::Kill(group);
-    Engine::UiTweens::AnchorPos(rt, {position.x, position.y + kRise}, kRiseTime).SetDelay(kRiseDelay).SetEase(Engine::Ease::OutExpo);
+    Engine::UiTweens::AnchorPos(rt, {at.x, at.y + kRise}, kRiseTime).SetDelay(kRiseDelay).SetEase(Engine::Ease::OutExpo);
     Engine::UiTweens::Fade(group, 0.0f, kFadeTime).SetDelay(kFadeDelay).SetEase(Engine::Ease::OutExpo).OnComplete([label = Engine::Ref<Engine::GameObject>(label)] {
         if (Engine::GameObject* go = label.Get()) Engine::Object::Destroy(go);
     });

@@ -24,6 +24,8 @@ public:
         std::string message;
         Engine::Vector3 position;
         float age = 0.0f;  // seconds of game time
+        // Where it was put in the label layer: at its offset, or a line above a label still standing there.
+        Engine::Vector2 placed{};
     };
     // The rise waits 0.2 s and takes 1.2 s; the fade starts at 1 s and takes 0.8 s.
     static constexpr float kRiseDelay = 0.2f, kRiseTime = 1.2f, kRise = 50.0f;
@@ -57,6 +59,7 @@ public:
 private:
     static inline Engine::Ref<InfoLabelsController> instance;
     void Show(const std::string& message, Engine::Vector3 position, bool positive);
+    Engine::Vector2 FreePlace(Engine::Vector2 at, Engine::Vector2 size) const;
 
     Engine::Subscription startSubscription;
     Engine::Subscription trickSubscription;

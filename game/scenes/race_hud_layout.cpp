@@ -24,7 +24,7 @@ using Engine::GameObject;
 using Engine::Vector2;
 
 constexpr float kMargin = 36;
-constexpr float kDialSize = 400;
+constexpr float kDialSize = 380;
 // Arcs fill a share of a whole turn; the dial sweeps three quarters of one.
 constexpr float kSweepShare = DialSprites::kSweepDegrees / 360.0f;
 
@@ -74,8 +74,8 @@ GageValue* Gage(Engine::Image* arc) {
 }
 
 void BuildDial(Engine::Scene& scene, GameObject* root, GameplayInterface& hud) {
-    // Its open lower quarter runs off the screen's edge; the speed sits in it.
-    GameObject* dial = Child(scene, "Dial", root, {0.5f, 0.0f}, {0, -10}, {kDialSize, kDialSize});
+    // Low, so it covers as little of the car as it can; the speed sits in its open lower third.
+    GameObject* dial = Child(scene, "Dial", root, {0.5f, 0.0f}, {0, -34}, {kDialSize, kDialSize});
     auto* face = dial->AddComponent<Engine::Image>();
     face->sprite = UiTheme::Disc();
     face->color = UiTheme::kPanel;
@@ -99,8 +99,8 @@ void BuildDial(Engine::Scene& scene, GameObject* root, GameplayInterface& hud) {
     tickImage->raycastTarget = false;
 
     // A pointer over the outer ring only, so it never crosses the gear digit in the middle.
-    GameObject* needle = Child(scene, "Needle", dial, {0.5f, 0.5f}, {0, 0}, {24, 88});
-    needle->GetComponent<Engine::RectTransform>()->pivot = {0.5f, -100.0f / 88.0f};
+    GameObject* needle = Child(scene, "Needle", dial, {0.5f, 0.5f}, {0, 0}, {22, 84});
+    needle->GetComponent<Engine::RectTransform>()->pivot = {0.5f, -96.0f / 84.0f};
     auto* pin = needle->AddComponent<Engine::Image>();
     pin->sprite = DialSprites::Needle();
     pin->raycastTarget = false;
@@ -109,10 +109,10 @@ void BuildDial(Engine::Scene& scene, GameObject* root, GameplayInterface& hud) {
     rotating->maxRotate = end - 90.0f;
     rotating->SetValue(0.0f);
 
-    Engine::Text* gear = Label(scene, "Gear", dial, {0.5f, 0.5f}, {0, 4}, {160, 110}, 96, UiTheme::kText, Engine::TextAnchor::MiddleCenter);
-    Engine::Text* speed = Label(scene, "Speed", dial, {0.5f, 0.5f}, {0, -112}, {360, 120}, UiTheme::kSpeedSize, UiTheme::kText,
+    Engine::Text* gear = Label(scene, "Gear", dial, {0.5f, 0.5f}, {0, 30}, {160, 96}, 84, UiTheme::kText, Engine::TextAnchor::MiddleCenter);
+    Engine::Text* speed = Label(scene, "Speed", dial, {0.5f, 0.5f}, {0, -96}, {360, 120}, UiTheme::kSpeedSize, UiTheme::kText,
                                 Engine::TextAnchor::MiddleCenter);
-    Label(scene, "Unit", dial, {0.5f, 0.5f}, {0, -176}, {200, 30}, UiTheme::kCaptionSize, UiTheme::kSecondary, Engine::TextAnchor::MiddleCenter)
+    Label(scene, "Unit", dial, {0.5f, 0.5f}, {0, -144}, {200, 28}, UiTheme::kCaptionSize, UiTheme::kSecondary, Engine::TextAnchor::MiddleCenter)
         ->text = "km/h";
 
     hud.widgets.rpm = rotating;
@@ -174,11 +174,11 @@ void BuildWorldCanvas(Engine::Scene& scene, GameplayInterface& hud, InfoLabelsCo
     GameObject* root = canvas->gameObject();
 
     GameObject* layer = Child(scene, "Labels", root, {0.5f, 0.5f}, {0, 0}, {10, 10});
-    GameObject* label = Child(scene, "Label Template", root, {0.5f, 0.5f}, {0, 0}, {700, 90});
+    GameObject* label = Child(scene, "Label Template", root, {0.5f, 0.5f}, {0, 0}, {520, 76});
     label->AddComponent<Engine::CanvasGroup>()->blocksRaycasts = false;
     // A soft shadow keeps the points readable over a bright sky.
-    Label(scene, "Shadow", label, {0.5f, 0.5f}, {4, -4}, {700, 90}, UiTheme::kScoreSize, {0, 0, 0, 0.55f}, Engine::TextAnchor::MiddleCenter);
-    Label(scene, "Text", label, {0.5f, 0.5f}, {0, 0}, {700, 90}, UiTheme::kScoreSize, UiTheme::kText, Engine::TextAnchor::MiddleCenter);
+    Label(scene, "Shadow", label, {0.5f, 0.5f}, {4, -4}, {520, 76}, 56, {0, 0, 0, 0.55f}, Engine::TextAnchor::MiddleCenter);
+    Label(scene, "Text", label, {0.5f, 0.5f}, {0, 0}, {520, 76}, 56, UiTheme::kText, Engine::TextAnchor::MiddleCenter);
     label->SetActive(false);
 
     labels.content = layer->GetComponent<Engine::RectTransform>();

@@ -34,8 +34,8 @@ std::shared_ptr<Engine::Sprite> Ticks() {
         while (along < 0.0f) along += 360.0f;
         while (along >= 360.0f) along -= 360.0f;
         // The open quarter under the sweep stays clear.
-        if (along > kSweepDegrees + 3.0f && along < 357.0f) return 8.0f;
-        if (along >= 357.0f) along -= 360.0f;
+        if (along > kSweepDegrees + 2.0f && along < 358.0f) return 8.0f;
+        if (along >= 358.0f) along -= 360.0f;
         const float steps = along / kSweepDegrees * 20.0f;  // a tick every half tenth
         const float nearest = std::clamp(std::round(steps), 0.0f, 20.0f);
         const bool major = static_cast<int>(nearest) % 2 == 0;

@@ -10,8 +10,9 @@ struct Sprite;
 
 namespace Korvane::DialSprites {
 
-// The dial's sweep: from value 0 at 225 degrees (lower left) clockwise to value 1 at -45 (lower right).
-inline constexpr float kStartDegrees = 225.0f, kSweepDegrees = 270.0f;
+// The dial's sweep: from value 0 at 210 degrees (lower left) clockwise to value 1 at -30 (lower right);
+// the open third below holds the speed.
+inline constexpr float kStartDegrees = 210.0f, kSweepDegrees = 240.0f;
 
 // A ring as wide as the sprite with a 9 % stroke, for radially filled arcs.
 std::shared_ptr<Engine::Sprite> ArcRing();

@@ -12,6 +12,7 @@
 #include "game/hud/gage_value.h"
 #include "game/hud/rotating_gage_value.h"
 #include "game/scoring/driving_tricks_controller.h"
+#include "game/ui/dial_sprites.h"
 #include "tests/game/flow/race_test_support.h"
 
 namespace Korvane {
@@ -103,7 +104,7 @@ TEST_F(GameplayInterfaceTest, TheShiftArcsNarrowWithEachGearAndVanishInTheLast) 
         Frames(1);
         EXPECT_NEAR(hud->rpmGreenValue, c.green, 1e-5f) << c.gear;
         EXPECT_NEAR(hud->rpmBlueValue, c.blue, 1e-5f) << c.gear;
-        EXPECT_NEAR(hud->widgets.rpmGreen.Get()->GetComponent<Engine::Image>()->fillAmount, c.green * 0.75f, 1e-5f) << c.gear;
+        EXPECT_NEAR(hud->widgets.rpmGreen.Get()->GetComponent<Engine::Image>()->fillAmount, c.green * DialSprites::kSweepDegrees / 360.0f, 1e-5f) << c.gear;
         EXPECT_TRUE(hud->widgets.rpmGreen.Get()->gameObject()->activeSelf());
         EXPECT_FALSE(hud->widgets.rpmPerfectStartCone.Get()->gameObject()->activeSelf());
     }

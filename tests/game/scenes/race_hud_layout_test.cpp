@@ -89,7 +89,7 @@ TEST_F(RaceHudRenderTest, TheShiftBandAndTheLateZoneLieOnTheRightOfTheDial) {
     hud->widgets.rpmBlue.Get()->SetValue(0.165f);
     const EngineTest::Image image = Shoot("dial");
     const Rgb red{0xFF, 0x3B, 0x30}, green{0x4C, 0xD9, 0x64};
-    const int centre = kWidth / 2, top = kHeight - 250;  // the dial's top is 390 reference units up
+    const int centre = kWidth / 2, top = kHeight - 200;  // the dial's top is 340 reference units up
     EXPECT_GT(image.CountNear(red, 40, centre, top, kWidth, kHeight), 300);
     EXPECT_GT(image.CountNear(green, 40, centre, top, kWidth, kHeight), 100);
     EXPECT_EQ(image.CountNear(red, 40, 0, 0, centre, kHeight), 0);
