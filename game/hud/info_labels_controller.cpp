@@ -34,8 +34,10 @@ Engine::Vector2 InfoLabelsController::FreePlace(Engine::Vector2 at, Engine::Vect
     for (size_t pass = 0; pass < labels.size(); ++pass) {
         bool moved = false;
         for (const Label& other : labels)
-            if (other.age < kFadeDelay && std::abs(other.placed.x - at.x) < size.x && std::abs(other.placed.y - at.y) < size.y) {
-                at.y = other.placed.y + size.y;
+            // The one standing there may have risen by up to kRise.
+            if (other.age < kFadeDelay && std::abs(other.placed.x - at.x) < size.x && at.y > other.placed.y - size.y &&
+                at.y < other.placed.y + size.y + kRise) {
+                at.y = other.placed.y + size.y + kRise;
                 moved = true;
             }
         if (!moved) break;

@@ -82,7 +82,7 @@ void BuildDial(Engine::Scene& scene, GameObject* root, GameplayInterface& hud) {
     face->raycastTarget = false;
 
     const float start = DialSprites::kStartDegrees, end = start - DialSprites::kSweepDegrees;
-    Arc(scene, "Track", dial, {1, 1, 1, 0.12f}, start, true)->fillAmount = kSweepShare;
+    Arc(scene, "Track", dial, {1, 1, 1, 0.2f}, start, true)->fillAmount = kSweepShare;
     // The perfect start: needle values 0.4 to 0.52.
     Engine::Image* cone = Arc(scene, "PerfectStart", dial, UiTheme::kPositive, start - 0.4f * DialSprites::kSweepDegrees, true);
     cone->fillAmount = 0.12f * kSweepShare;

@@ -75,7 +75,7 @@ TEST_F(InfoLabelsTest, ALabelWhereAYoungOneStandsGoesALineAboveIt) {
     labels->ShowMessage("Perfect start!", {-0.35f, 0.0f, 0.0f});
     Seconds(0.3);
     labels->ShowMessage("Shifting +200", {-200.0f, 1.0f, 0.0f});
-    EXPECT_EQ(Shown()->GetComponent<Engine::RectTransform>()->anchoredPosition, (Engine::Vector2{-200.0f, 80.0f}));
+    EXPECT_EQ(Shown()->GetComponent<Engine::RectTransform>()->anchoredPosition, (Engine::Vector2{-200.0f, 130.0f}));
     // Once both have begun to fade, the place is free again.
     Seconds(1.1);
     labels->ShowMessage("+200", {-200.0f, 1.0f, 0.0f});
