@@ -23,6 +23,7 @@
 #include "game/vehicle/car_controller_extensions.h"
 #include "game/vehicle/car_stats.h"
 #include "game/audio/sound_effects.h"
+#include "game/ui/ui_theme.h"
 
 namespace Korvane {
 namespace {
@@ -153,10 +154,9 @@ std::string GameplayInterface::FormatScore(double score, float speed, float dist
 }
 
 Engine::Color GameplayInterface::TimerColor(float timeLeft) {
-    // Palette: warning #FF9F1C, danger #FF3B30.
-    if (timeLeft <= kClockDangerSeconds) return {1.0f, 0.231f, 0.188f, 1.0f};
-    if (timeLeft <= kClockWarningSeconds) return {1.0f, 0.624f, 0.110f, 1.0f};
-    return {1.0f, 1.0f, 1.0f, 1.0f};
+    if (timeLeft <= kClockDangerSeconds) return UiTheme::kDanger;
+    if (timeLeft <= kClockWarningSeconds) return UiTheme::kWarning;
+    return UiTheme::kText;
 }
 
 std::string GameplayInterface::FormatSpeed(float value) {

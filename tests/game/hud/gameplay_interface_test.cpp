@@ -13,6 +13,7 @@
 #include "game/hud/rotating_gage_value.h"
 #include "game/scoring/driving_tricks_controller.h"
 #include "game/ui/dial_sprites.h"
+#include "game/ui/ui_theme.h"
 #include "tests/game/flow/race_test_support.h"
 
 namespace Korvane {
@@ -69,7 +70,7 @@ TEST(GameplayInterfaceTexts, TheScoreTurnsGreenOnlyAbove100) {
 }
 
 TEST(GameplayInterfaceTexts, TheClockWarnsInTheLastTenSecondsAndAlarmsInTheLastFive) {
-    const Engine::Color white{1, 1, 1, 1}, warning{1.0f, 0.624f, 0.110f, 1.0f}, danger{1.0f, 0.231f, 0.188f, 1.0f};
+    const Engine::Color white = UiTheme::kText, warning = UiTheme::kWarning, danger = UiTheme::kDanger;
     const std::pair<float, Engine::Color> cases[] = {{100.0f, white}, {10.01f, white}, {10.0f, warning}, {5.01f, warning}, {5.0f, danger}, {0.0f, danger}};
     for (const auto& [timeLeft, color] : cases) EXPECT_EQ(GameplayInterface::TimerColor(timeLeft), color) << timeLeft;
 }
