@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 
 namespace Engine {
 
@@ -35,6 +36,12 @@ Vector2 Canvas::CanvasToScreen(Vector2 point) const {
     const Vector2 screen = Screen::size();
     const float scale = ScaleFactor(screen);
     return {point.x * scale, screen.y - point.y * scale};
+}
+
+Vector3 Canvas::CanvasToWorld(Vector2 point) const {
+    const Vector2 size = CanvasSize();
+    return transform()->TransformPoint(
+        {(point.x - size.x * 0.5f) * worldUnitsPerPixel, (point.y - size.y * 0.5f) * worldUnitsPerPixel, 0.0f});
 }
 
 std::vector<Canvas*> Canvas::ActiveCanvases() {

@@ -31,6 +31,8 @@ public:
     // A screen pixel (x right, y down from the top-left, as windows report them) in canvas units.
     Vector2 ScreenToCanvas(Vector2 screenPixel) const;
     Vector2 CanvasToScreen(Vector2 canvasPoint) const;
+    // World-space canvases: a canvas point in the world, the canvas's centre on its transform's origin.
+    Vector3 CanvasToWorld(Vector2 canvasPoint) const;
 
     // Enabled canvases on active objects, lowest sorting order first, in creation order among equals.
     static std::vector<Canvas*> ActiveCanvases();

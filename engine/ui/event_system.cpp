@@ -103,10 +103,10 @@ void Up(const Touch& touch, Press& press) {
 
 }  // namespace
 
-std::vector<Graphic*> EventSystem::DrawOrder() {
+std::vector<Graphic*> EventSystem::DrawOrder(RenderMode mode) {
     std::vector<Graphic*> out;
     for (Canvas* canvas : Canvas::ActiveCanvases()) {
-        if (canvas->renderMode != RenderMode::ScreenSpaceOverlay) continue;
+        if (canvas->renderMode != mode) continue;
         for (Graphic* g : CanvasGraphics(*canvas)) out.push_back(g);
     }
     return out;

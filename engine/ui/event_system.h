@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine/math/vector.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/pointer_events.h"
 
 namespace Engine {
 
 class Graphic;
-class Canvas;
 
 struct RaycastResult {
     Graphic* graphic = nullptr;
@@ -28,8 +28,8 @@ public:
     // The top-most graphic that takes touches at a window pixel: the highest sorting order first, and on
     // one canvas the one drawn last.
     static RaycastResult Raycast(Vector2 screenPixel);
-    // Graphics of screen canvases in drawing order, lowest first.
-    static std::vector<Graphic*> DrawOrder();
+    // Graphics of screen canvases (or of the canvases of another mode) in drawing order, lowest first.
+    static std::vector<Graphic*> DrawOrder(RenderMode mode = RenderMode::ScreenSpaceOverlay);
     // Forgets every touch in progress (a scene change, tests).
     static void Reset();
 };

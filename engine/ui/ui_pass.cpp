@@ -20,11 +20,36 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kAscent = 0.78f;
 constexpr float kInlineSpriteEm = 1.0f, kInlineSpriteGap = 0.08f;
 
-// Maps a point of the element's local rectangle to window pixels.
+// Maps a point of the element's local rectangle to window pixels: straight for a screen canvas, through the
+// camera for one standing in the world.
 struct Placement {
     UiMatrix toCanvas;
     const Canvas* canvas;
-    Vector2 Pixel(Vector2 local) const { return canvas->CanvasToScreen(toCanvas.Apply(local)); }
+    const FrameContext* world = nullptr;
+
+    Vector2 Pixel(Vector2 local) const {
+        const Vector2 point = toCanvas.Apply(local);
+        if (!world) return canvas->CanvasToScreen(point);
+        const Vector3 p = canvas->CanvasToWorld(point);
+        const Vector4 clip = world->worldToClip * Vector4{p.x, p.y, p.z, 1.0f};
+        const float w = std::max(clip.w, 1e-4f);
+        return {(clip.x / w * 0.5f + 0.5f) * static_cast<float>(world->screenWidth),
+                (0.5f - clip.y / w * 0.5f) * static_cast<float>(world->screenHeight)};
+    }
+    // Window pixels per canvas unit round a local point (a world canvas shrinks with distance).
+    float Scale(Vector2 local) const {
+        if (!world) return canvas->ScaleFactor(Screen::size());
+        const Vector2 a = Pixel(local), b = Pixel({local.x, local.y + 1.0f});
+        return std::hypot(b.x - a.x, b.y - a.y);
+    }
+    // A world canvas behind the lens, or at it, is not drawn: its projection would fold over the screen.
+    bool Visible() const {
+        if (!world) return true;
+        const Vector2 size = canvas->CanvasSize();
+        const Vector3 centre = canvas->CanvasToWorld({size.x * 0.5f, size.y * 0.5f});
+        const Vector4 clip = world->worldToClip * Vector4{centre.x, centre.y, centre.z, 1.0f};
+        return clip.w > 0.05f;
+    }
 };
 
 Rect SpriteUv(const Sprite* sprite) {
@@ -230,29 +255,34 @@ void DrawText(ScreenPainter& painter, const Placement& at, const Text& text, Rec
     }
 }
 
+void DrawGraphic(ScreenPainter& painter, Graphic& graphic, const FrameContext* world) {
+    if (!graphic.IsDrawn()) return;
+    const RectTransform* rt = graphic.rectTransform();
+    const Placement at{rt->LocalToCanvas(), graphic.canvas(), world};
+    if (!at.Visible()) return;
+    const Rect r = rt->LocalRect();
+    if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
+        DrawImage(painter, at, *image, r);
+    } else if (const auto* raw = dynamic_cast<const RawImage*>(&graphic)) {
+        DrawRect(painter, at, r, raw->uvRect, raw->DrawColor(), raw->texture);
+    } else if (const auto* text = dynamic_cast<const Text*>(&graphic)) {
+        DrawText(painter, at, *text, r, at.Scale(r.center()));
+    }
+}
+
 class UiPass final : public RenderPass {
 public:
     const char* Name() const override { return "screen UI"; }
     void Execute(FrameContext& frame) override {
         Screen::SetSize(frame.screenWidth, frame.screenHeight);
-        const std::vector<Graphic*> graphics = EventSystem::DrawOrder();
-        if (graphics.empty()) return;
+        // World canvases (labels over the car) first: they belong to the scene, the screen's HUD lies over it.
+        const std::vector<Graphic*> world = EventSystem::DrawOrder(RenderMode::WorldSpace);
+        const std::vector<Graphic*> screen = EventSystem::DrawOrder();
+        if (world.empty() && screen.empty()) return;
         ScreenPainter painter(frame);
         if (!painter.Ready()) return;
-        for (Graphic* graphic : graphics) {
-            if (!graphic->IsDrawn()) continue;
-            const RectTransform* rt = graphic->rectTransform();
-            const Canvas* canvas = graphic->canvas();
-            const Placement at{rt->LocalToCanvas(), canvas};
-            const Rect r = rt->LocalRect();
-            if (const auto* image = dynamic_cast<const Image*>(graphic)) {
-                DrawImage(painter, at, *image, r);
-            } else if (const auto* raw = dynamic_cast<const RawImage*>(graphic)) {
-                DrawRect(painter, at, r, raw->uvRect, raw->DrawColor(), raw->texture);
-            } else if (const auto* text = dynamic_cast<const Text*>(graphic)) {
-                DrawText(painter, at, *text, r, canvas->ScaleFactor(Screen::size()));
-            }
-        }
+        for (Graphic* graphic : world) DrawGraphic(painter, *graphic, &frame);
+        for (Graphic* graphic : screen) DrawGraphic(painter, *graphic, nullptr);
     }
 };
 

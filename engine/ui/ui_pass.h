@@ -1,5 +1,6 @@
-// Draws the screen canvases over the finished frame, in their sorting order and, on each, in hierarchy
-// order: images (plain, or filled horizontally, vertically or round), raw images and rich text.
+// Draws the UI over the finished frame: first the world-space canvases, projected through the camera and
+// over the scene, then the screen canvases; each set in sorting order and, on a canvas, in hierarchy order:
+// images (plain, sliced, or filled horizontally, vertically or round), raw images and rich text.
 #pragma once
 
 #include <memory>

@@ -11,6 +11,7 @@
 #include "game/content/sound_content.h"
 #include "game/flow/loading_controller.h"
 #include "game/hud/notifications_controller.h"
+#include "game/hud/notifications_view.h"
 #include "game/services/game_services_controller.h"
 
 namespace Korvane {
@@ -52,7 +53,7 @@ void CreatePersistentServices() {
         music->musicClips = MusicList();
         music->loadSongs = !Engine::Application::isHeadless();
     }
-    if (!NotificationsController::Instance()) object()->AddComponent<NotificationsController>();
+    if (!NotificationsController::Instance()) BuildNotificationsView(*object()->AddComponent<NotificationsController>());
     if (!GameServicesController::Instance()) {
         auto* services = object()->AddComponent<GameServicesController>();
         services->settings = ServiceSettings();

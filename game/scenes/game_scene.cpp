@@ -23,6 +23,7 @@
 #include "game/hud/info_labels_controller.h"
 #include "game/hud/keyboard_controls.h"
 #include "game/scenes/race_controls_layout.h"
+#include "game/scenes/race_hud_layout.h"
 #include "game/scenes/tutorial_panels.h"
 #include "game/scoring/driving_tricks_controller.h"
 #include "game/scoring/score_controller.h"
@@ -52,12 +53,7 @@ Engine::GameObject* BuildInterface(Engine::Scene& scene) {
     ui->AddComponent<KeyboardControls>();
     ui->AddComponent<ControllerControls>();
     BuildRaceControls(scene, ui, *input);
-    AddObject<InfoLabelsController>(scene, "Info Labels", ui);
-
-    // Floats above the car during the countdown; the HUD parents it to the car.
-    Engine::GameObject* canvas = Engine::GameObject::Create("World Space Canvas", &scene);
-    canvas->SetActive(false);
-    hud->worldSpaceCanvas = canvas->transform();
+    BuildRaceHud(scene, ui, *hud, *AddObject<InfoLabelsController>(scene, "Info Labels", ui));
     return ui;
 }
 

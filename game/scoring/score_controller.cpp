@@ -93,9 +93,10 @@ void ScoreController::AddScore(float amount, bool applyBonus) {
     score += points;
 }
 
+int64_t ScoreController::FundsAtTheEnd() const { return (earnedFunds + static_cast<int64_t>(std::trunc(score * kFundsPerPoint))) * 2; }
+
 void ScoreController::OnGameOver() {
-    earnedFunds += static_cast<int64_t>(std::trunc(score * kFundsPerPoint));
-    earnedFunds *= 2;
+    earnedFunds = FundsAtTheEnd();
     // The record is raised first: paying saves the profile, and that one save must carry both.
     const GameMode mode = StaticData::CurrentGameMode();
     if (score > static_cast<double>(GameModesExtensions::GetRecord(mode)))

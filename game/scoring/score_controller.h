@@ -51,6 +51,8 @@ public:
 
     double Score() const { return score; }
     int64_t EarnedFunds() const { return earnedFunds; }
+    // What OnGameOver would pay if the race ended now.
+    int64_t FundsAtTheEnd() const;
     // Road bonus in percent, taken from the selected road when the component is created.
     float Bonus() const { return bonus; }
     float IncentiveProgress() const { return incentiveProgress; }

@@ -120,6 +120,10 @@ std::shared_ptr<Engine::Sprite> Gradient() {
     return sprite;
 }
 
+std::shared_ptr<Engine::Sprite> ShapeSprite(std::string name, int width, int height, const std::function<float(float, float)>& distance) {
+    return WholeSprite(std::move(name), Coverage(width, height, distance));
+}
+
 std::shared_ptr<Engine::Sprite> IconSprite(Icon icon) {
     const auto& sprites = IconSprites();
     const int index = static_cast<int>(icon);

@@ -3,6 +3,7 @@
 // the results screen and one in the garage are the same panel.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,8 @@ std::shared_ptr<Engine::Sprite> Disc();
 std::shared_ptr<Engine::Sprite> Ring();       // a 12-unit stroke round a 256-unit circle
 std::shared_ptr<Engine::Sprite> Gradient();   // opaque at the bottom, clear at the top
 std::shared_ptr<Engine::Sprite> IconSprite(Icon icon);
+// A white sprite of a shape given by its signed distance in pixels (negative inside), anti-aliased.
+std::shared_ptr<Engine::Sprite> ShapeSprite(std::string name, int width, int height, const std::function<float(float x, float y)>& distance);
 // Makes the icon sheet what rich text's <sprite=N> shows (N = the Icon's number). Cheap to call again.
 void RegisterInlineIcons();
 

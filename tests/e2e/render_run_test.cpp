@@ -94,7 +94,8 @@ TEST_F(RenderRunTest, TheCountdownIsGoneOnceTheRaceRuns) {
     EXPECT_LT(shot.image.CountNear(kCountdownOrange, 24, 440, 120, 840, 300), 50);
 }
 
-// F3 shows the developer overlay: a dark panel of figures in the top-left corner, which is sky without it.
+// F3 shows the developer overlay: a dark panel of figures in the top-left corner, which is sky without it
+// right of the pause button.
 TEST_F(RenderRunTest, F3ShowsTheFrameFiguresInTheCorner) {
     const std::string script = folder / "overlay.txt";
     std::ofstream(script) << "wait 1\nkey f3\n";
@@ -102,8 +103,8 @@ TEST_F(RenderRunTest, F3ShowsTheFrameFiguresInTheCorner) {
     if (!with.drawn) GTEST_SKIP() << "no GL window on this machine";
     Shot without = Race("HighwayTwoLanes", 2.5);
     const Rgb panel{0x10, 0x13, 0x1A};
-    EXPECT_GT(with.image.CountNear(panel, 40, 12, 12, 300, 60), 2000) << "the overlay's panel";
-    EXPECT_LT(without.image.CountNear(panel, 40, 12, 12, 300, 60), 100) << "sky where the panel would be";
+    EXPECT_GT(with.image.CountNear(panel, 40, 110, 12, 300, 60), 1500) << "the overlay's panel";
+    EXPECT_LT(without.image.CountNear(panel, 40, 110, 12, 300, 60), 100) << "sky where the panel would be";
 }
 
 }  // namespace

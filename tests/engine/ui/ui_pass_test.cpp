@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -152,6 +153,32 @@ TEST_F(UiPassTest, TextIsDrawnInItsColourWithItsInlineIcon) {
     EXPECT_GT(white, 100) << "the icon";
     EXPECT_EQ(image.CountNear(Rgb{0xFF, 0xC8, 0x3D}, 40, 0, kHeight / 2, kWidth, kHeight), 0) << "nothing below the line";
     Engine::InlineSprites::Set({});
+}
+
+// A canvas standing in the world is drawn where the camera sees it, shrinking with distance; one behind
+// the lens is not drawn at all (projected, it would fold over the screen).
+TEST_F(UiPassTest, AWorldCanvasIsDrawnWhereTheCameraSeesIt) {
+    auto worldPanel = [&](Engine::Vector3 position, Color color) {
+        GameObject* go = MakeCanvas("World");
+        auto* canvas = go->GetComponent<Engine::Canvas>();
+        canvas->renderMode = Engine::RenderMode::WorldSpace;
+        canvas->worldSize = {200, 100};  // 2 m by 1 m
+        go->transform()->SetPosition(position);
+        Element(go, "Panel", {0.5f, 0.5f}, {0, 0}, {200, 100})->gameObject()->AddComponent<Engine::Image>()->color = color;
+    };
+    worldPanel({0, 0, 10}, Color::red());
+    worldPanel({2, 0, 10}, Color::green());
+    worldPanel({0, 0, -10}, Color::blue());
+
+    const EngineTest::Image image = Shoot("world");
+    // At 10 m a 60-degree lens sees 11.5 m top to bottom: a metre is 23 window pixels.
+    const float metre = kHeight / (2.0f * 10.0f * std::tan(30.0f * 3.14159265f / 180.0f));
+    const int cx = kWidth / 2, cy = kHeight / 2, halfW = static_cast<int>(metre) - 2, halfH = static_cast<int>(metre * 0.5f) - 2;
+    EXPECT_GT(image.CountNear(Rgb{255, 0, 0}, 8, cx - halfW, cy - halfH, cx + halfW / 2, cy + halfH), halfW * 3 * halfH * 90 / 100);
+    EXPECT_EQ(image.CountNear(Rgb{255, 0, 0}, 8, 0, 0, kWidth, cy - halfH - 4), 0) << "nothing above the panel";
+    const int gx = cx + static_cast<int>(2.0f * metre);
+    EXPECT_GT(image.CountNear(Rgb{0, 255, 0}, 8, gx - halfW / 2, cy - halfH, gx + halfW, cy + halfH), halfW * 3 * halfH * 90 / 100);
+    EXPECT_EQ(image.CountNear(Rgb{0, 0, 255}, 60, 0, 0, kWidth, kHeight), 0) << "the one behind the camera";
 }
 
 }  // namespace
