@@ -120,7 +120,7 @@ TEST_F(RacePauseTest, ReplayStartsTheSameRaceSceneAgainWithTheSameCar) {
 
 TEST_F(RacePauseTest, GarageLeavesTheRaceThroughTheLoaderWithoutTheCar) {
     LoadingController::CreatePersistent();
-    StartRace(GameMode::NormalDrive);
+    const Engine::Ref<CarController> raceCar(StartRace(GameMode::NormalDrive));
     RunToPlaying();
     RaceState::RequestPause();
     Frames(3);
@@ -130,7 +130,7 @@ TEST_F(RacePauseTest, GarageLeavesTheRaceThroughTheLoaderWithoutTheCar) {
     EXPECT_TRUE(LoadingScreenController::Instance()->loadingScreen->gameObject()->activeSelf());
     Seconds(4.0);
     EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), kMenuSceneName);
-    EXPECT_EQ(Engine::FindObjectOfType<CarController>(true), nullptr);
+    EXPECT_EQ(raceCar.Get(), nullptr) << "the garage shows its own copy of the car";
 }
 
 TEST_F(RacePauseTest, NoPauseOverTheResults) {
