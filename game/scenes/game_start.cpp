@@ -25,8 +25,6 @@
 namespace Korvane {
 namespace {
 
-bool continuedByScript = false;
-
 // The runner's helpers live for the whole run, across every scene load.
 bool CreateRunHelpers(const Engine::CommandLine& cl, std::string& error) {
     Engine::GameObject* helpers = Engine::GameObject::Create("Run Helpers");
@@ -71,7 +69,6 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
     if (!DesignerDataUsable(error)) return false;
     // Replays written when a run was killed leave their temporaries; the profile's files clean up their own.
     Engine::RemoveStaleTemporariesIn(ReplayStore::Folder(Engine::PersistentDataPath()));
-    continuedByScript = !cl.scriptFile.empty();
     RegisterGameScenes();
     UiTheme::RegisterInlineIcons();
     if (!cl.replayFile.empty()) return ReplayPlayback::Start(cl.replayFile, error) && CreateRunHelpers(cl, error);
@@ -81,12 +78,13 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
     return CreateRunHelpers(cl, error);
 }
 
-// A run ends at its game over unless a script goes on from the results screen.
+// A run ends at its game over; the runner carries it on while a script still has commands for the results
+// screen.
 bool Finished() {
     // A replay runs all its recorded frames, whatever the race does in them.
     if (ReplayPlayback::Active()) return ReplayPlayback::Finished();
     auto* recorder = RaceRecorder::Instance();
-    return recorder && recorder->GameOverReached() && !continuedByScript;
+    return recorder && recorder->GameOverReached();
 }
 
 void Report() {
