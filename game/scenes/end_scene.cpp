@@ -51,6 +51,15 @@ Engine::Text* AddStatPanel(Engine::Scene& scene, Engine::GameObject* panel, cons
                              true, valueColor, Engine::TextAnchor::MiddleLeft);
 }
 
+// A panel slides from the left into its row, whose place on the screen is its home.
+Engine::GameObject* PanelInRow(Engine::Scene& scene, Engine::GameObject* results, const std::string& name, int row) {
+    const float y = -240.0f - static_cast<float>(row) * (kPanelHeight + 24.0f);
+    Engine::GameObject* slot = Placed(scene, name + "Row", results, {0, 1}, {0, 1}, {kPanelLeft, y}, {kPanelWidth, kPanelHeight});
+    Engine::GameObject* panel = UiTheme::UiObject(scene, name, slot);
+    Rect(panel)->Stretch();
+    return panel;
+}
+
 }  // namespace
 
 void BuildEndScene(Engine::Scene& scene) {
@@ -80,8 +89,7 @@ void BuildEndScene(Engine::Scene& scene) {
     auto* controller = results->AddComponent<GameOverController>();
     auto* entrance = results->AddComponent<EndScreenPanel>();
 
-    const float top = -240.0f;
-    Engine::GameObject* scorePanel = Placed(scene, "ScorePanel", results, {0, 1}, {0, 1}, {kPanelLeft, top}, {kPanelWidth, kPanelHeight});
+    Engine::GameObject* scorePanel = PanelInRow(scene, results, "ScorePanel", 0);
     controller->scoreText = AddStatPanel(scene, scorePanel, "SCORE", UiTheme::kText);
     Engine::GameObject* best = Placed(scene, "Best", scorePanel, {1, 0.5f}, {1, 0.5f}, {-36, -8}, {260, 110});
     UiTheme::AddIcon(Placed(scene, "Trophy", best, {0, 0.5f}, {0, 0.5f}, {0, 0}, {56, 56}), Icon::Trophy, UiTheme::kCoin);
@@ -90,11 +98,9 @@ void BuildEndScene(Engine::Scene& scene) {
     controller->recordText = UiTheme::AddLabel(Placed(scene, "Record", best, {1, 0}, {1, 0}, {0, 0}, {190, 64}), "", UiTheme::kLabelSize,
                                                true, UiTheme::kText, Engine::TextAnchor::MiddleRight);
 
-    Engine::GameObject* distancePanel =
-        Placed(scene, "DistancePanel", results, {0, 1}, {0, 1}, {kPanelLeft, top - (kPanelHeight + 24)}, {kPanelWidth, kPanelHeight});
+    Engine::GameObject* distancePanel = PanelInRow(scene, results, "DistancePanel", 1);
     controller->distanceText = AddStatPanel(scene, distancePanel, "DISTANCE", UiTheme::kText);
-    Engine::GameObject* coinsPanel =
-        Placed(scene, "CoinsPanel", results, {0, 1}, {0, 1}, {kPanelLeft, top - 2 * (kPanelHeight + 24)}, {kPanelWidth, kPanelHeight});
+    Engine::GameObject* coinsPanel = PanelInRow(scene, results, "CoinsPanel", 2);
     controller->fundsText = AddStatPanel(scene, coinsPanel, "COINS EARNED", UiTheme::kCoin);
     entrance->panels = {scorePanel, distancePanel, coinsPanel};
 

@@ -5,6 +5,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/math/quaternion.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -45,8 +47,11 @@ void BuildLogo(Engine::Scene& scene, Engine::GameObject* card) {
     Engine::GameObject* logo = Placed(scene, "Logo", card, {0.5f, 0.5f}, {0, 170}, {300, 300});
     Fill(logo, UiTheme::Disc(), kSponsorAmber);
     Fill(Placed(scene, "Inner", logo, {0.5f, 0.5f}, {0, 0}, {220, 220}), UiTheme::Disc(), kSponsorDeep);
-    Fill(Placed(scene, "Drop", logo, {0.5f, 0.5f}, {0, -12}, {120, 120}), UiTheme::Disc(), kSponsorAmber);
-    Fill(Placed(scene, "Tip", logo, {0.5f, 0.5f}, {0, 52}, {48, 70}), UiTheme::Disc(), kSponsorAmber);
+    // A drop of oil: a disc with a square corner turned up as its tip.
+    Engine::GameObject* tip = Placed(scene, "Tip", logo, {0.5f, 0.5f}, {0, 4}, {80, 80});
+    tip->transform()->SetLocalRotation(Engine::Quaternion::Euler(0, 0, 45));
+    Fill(tip, nullptr, kSponsorAmber);
+    Fill(Placed(scene, "Drop", logo, {0.5f, 0.5f}, {0, -24}, {124, 124}), UiTheme::Disc(), kSponsorAmber);
 }
 
 }  // namespace
