@@ -111,7 +111,7 @@ void BuildEndScene(Engine::Scene& scene) {
         Icon icon;
     };
     std::vector<ButtonSpec> specs{{"Replay", "Replay", ButtonStyle::Secondary, Icon::Replay},
-                                  {"Garage", "Garage", ButtonStyle::Primary, Icon::Play},
+                                  {"Garage", "Garage", ButtonStyle::Primary, Icon::ArrowLeft},
                                   {"DoubleCoins", "Double coins", ButtonStyle::Coin, Icon::Video}};
     if (GameOverController::watchReplay) specs.push_back({"WatchReplay", "Watch replay", ButtonStyle::Secondary, Icon::Play});
     const Vector2 size{380, 110};
