@@ -34,9 +34,7 @@ TerrainType TerrainForRoad(RoadType road) {
     return TerrainType::desert;
 }
 
-namespace {
-
-CarController* ShowroomCar(std::string& error) {
+CarController* CarryShowroomCar(std::string& error) {
     CarsCollection* catalogue = CarsCollection::Instance();
     const auto& cars = catalogue ? catalogue->Collection() : std::vector<Engine::Ref<CarController>>{};
     if (cars.empty()) {
@@ -59,8 +57,6 @@ CarController* ShowroomCar(std::string& error) {
     car->SetUserData(UserData::FindCarData(id));
     return car;
 }
-
-}  // namespace
 
 bool LaunchRace(GameMode mode, RoadType road, std::string& error, const std::function<bool(std::string& error)>& prepare) {
     Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Dummy));
@@ -99,7 +95,7 @@ bool LaunchRace(GameMode mode, RoadType road, std::string& error, const std::fun
     }
 
     if (prepare && !prepare(error)) return false;
-    if (!ShowroomCar(error)) return false;
+    if (!CarryShowroomCar(error)) return false;
     Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Game));
     return true;
 }

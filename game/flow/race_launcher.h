@@ -9,8 +9,14 @@
 
 namespace Korvane {
 
+class CarController;
+
 // The scenery the picker pairs with each road.
 TerrainType TerrainForRoad(RoadType road);
+
+// A copy of the showroom's current car, kept across the next scene load so the race scene finds it; null,
+// with the reason, when the catalogue has none.
+CarController* CarryShowroomCar(std::string& error);
 
 // False, with the reason, when the race cannot start (no car to drive, or `prepare` refused).
 // `prepare` runs once the profile is loaded, before the car is chosen (a replay sets its recorded car there).
