@@ -25,14 +25,6 @@ constexpr float kPanelWidth = 760.0f, kPanelHeight = 170.0f, kPanelLeft = 120.0f
 
 Engine::RectTransform* Rect(Engine::GameObject* go) { return go->GetComponent<Engine::RectTransform>(); }
 
-Engine::GameObject* Placed(Engine::Scene& scene, const std::string& name, Engine::GameObject* parent, Vector2 anchor,
-                           Vector2 pivot, Vector2 position, Vector2 size) {
-    Engine::GameObject* go = UiTheme::UiObject(scene, name, parent);
-    Rect(go)->AnchorAt(anchor, position, size);
-    Rect(go)->pivot = pivot;
-    return go;
-}
-
 std::string ModeTitle(GameMode mode) {
     switch (mode) {
         case GameMode::FreeRoaming: return "Free roaming";
@@ -45,16 +37,16 @@ std::string ModeTitle(GameMode mode) {
 // A row card of the results: a caption over a large value.
 Engine::Text* AddStatPanel(Engine::Scene& scene, Engine::GameObject* panel, const std::string& caption, Engine::Color valueColor) {
     UiTheme::AddPanel(panel);
-    UiTheme::AddLabel(Placed(scene, "Caption", panel, {0, 1}, {0, 1}, {36, -18}, {500, 40}), caption, UiTheme::kCaptionSize, true,
+    UiTheme::AddLabel(UiTheme::UiObject(scene, "Caption", panel, {0, 1}, {36, -18}, {500, 40}, {0, 1}), caption, UiTheme::kCaptionSize, true,
                       UiTheme::kSecondary, Engine::TextAnchor::MiddleLeft);
-    return UiTheme::AddLabel(Placed(scene, "Value", panel, {0, 0}, {0, 0}, {36, 22}, {kPanelWidth - 72, 90}), "", UiTheme::kScoreSize,
+    return UiTheme::AddLabel(UiTheme::UiObject(scene, "Value", panel, {0, 0}, {36, 22}, {kPanelWidth - 72, 90}, {0, 0}), "", UiTheme::kScoreSize,
                              true, valueColor, Engine::TextAnchor::MiddleLeft);
 }
 
 // A panel slides from the left into its row, whose place on the screen is its home.
 Engine::GameObject* PanelInRow(Engine::Scene& scene, Engine::GameObject* results, const std::string& name, int row) {
     const float y = -240.0f - static_cast<float>(row) * (kPanelHeight + 24.0f);
-    Engine::GameObject* slot = Placed(scene, name + "Row", results, {0, 1}, {0, 1}, {kPanelLeft, y}, {kPanelWidth, kPanelHeight});
+    Engine::GameObject* slot = UiTheme::UiObject(scene, name + "Row", results, {0, 1}, {kPanelLeft, y}, {kPanelWidth, kPanelHeight}, {0, 1});
     Engine::GameObject* panel = UiTheme::UiObject(scene, name, slot);
     Rect(panel)->Stretch();
     return panel;
@@ -80,9 +72,9 @@ void BuildEndScene(Engine::Scene& scene) {
     results->SetActive(false);
     Rect(results)->Stretch();
 
-    UiTheme::AddLabel(Placed(scene, "Title", results, {0, 1}, {0, 1}, {kPanelLeft, -70}, {1200, 90}), "Race over", UiTheme::kTitleSize,
+    UiTheme::AddLabel(UiTheme::UiObject(scene, "Title", results, {0, 1}, {kPanelLeft, -70}, {1200, 90}, {0, 1}), "Race over", UiTheme::kTitleSize,
                       true, UiTheme::kText, Engine::TextAnchor::MiddleLeft);
-    UiTheme::AddLabel(Placed(scene, "Mode", results, {0, 1}, {0, 1}, {kPanelLeft, -160}, {1200, 40}),
+    UiTheme::AddLabel(UiTheme::UiObject(scene, "Mode", results, {0, 1}, {kPanelLeft, -160}, {1200, 40}, {0, 1}),
                       ModeTitle(StaticData::CurrentGameMode()), UiTheme::kBodySize, false, UiTheme::kAccent,
                       Engine::TextAnchor::MiddleLeft);
 
@@ -91,11 +83,11 @@ void BuildEndScene(Engine::Scene& scene) {
 
     Engine::GameObject* scorePanel = PanelInRow(scene, results, "ScorePanel", 0);
     controller->scoreText = AddStatPanel(scene, scorePanel, "SCORE", UiTheme::kText);
-    Engine::GameObject* best = Placed(scene, "Best", scorePanel, {1, 0.5f}, {1, 0.5f}, {-36, -8}, {260, 110});
-    UiTheme::AddIcon(Placed(scene, "Trophy", best, {0, 0.5f}, {0, 0.5f}, {0, 0}, {56, 56}), Icon::Trophy, UiTheme::kCoin);
-    UiTheme::AddLabel(Placed(scene, "Caption", best, {1, 1}, {1, 1}, {0, 0}, {190, 36}), "BEST", UiTheme::kCaptionSize, true,
+    Engine::GameObject* best = UiTheme::UiObject(scene, "Best", scorePanel, {1, 0.5f}, {-36, -8}, {260, 110}, {1, 0.5f});
+    UiTheme::AddIcon(UiTheme::UiObject(scene, "Trophy", best, {0, 0.5f}, {0, 0}, {56, 56}, {0, 0.5f}), Icon::Trophy, UiTheme::kCoin);
+    UiTheme::AddLabel(UiTheme::UiObject(scene, "Caption", best, {1, 1}, {0, 0}, {190, 36}, {1, 1}), "BEST", UiTheme::kCaptionSize, true,
                       UiTheme::kSecondary, Engine::TextAnchor::MiddleRight);
-    controller->recordText = UiTheme::AddLabel(Placed(scene, "Record", best, {1, 0}, {1, 0}, {0, 0}, {190, 64}), "", UiTheme::kLabelSize,
+    controller->recordText = UiTheme::AddLabel(UiTheme::UiObject(scene, "Record", best, {1, 0}, {0, 0}, {190, 64}, {1, 0}), "", UiTheme::kLabelSize,
                                                true, UiTheme::kText, Engine::TextAnchor::MiddleRight);
 
     Engine::GameObject* distancePanel = PanelInRow(scene, results, "DistancePanel", 1);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -37,17 +38,9 @@ constexpr float kSlideSeconds = 0.35f, kCardPopSeconds = 0.3f, kCardStagger = 0.
 
 Engine::RectTransform* Rect(Engine::GameObject* go) { return go->GetComponent<Engine::RectTransform>(); }
 
-Engine::GameObject* Placed(Engine::Scene& scene, const std::string& name, Engine::GameObject* parent, Vector2 anchor,
-                           Vector2 position, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
-    Engine::GameObject* go = UiTheme::UiObject(scene, name, parent);
-    Rect(go)->AnchorAt(anchor, position, size);
-    Rect(go)->pivot = pivot;
-    return go;
-}
-
 // A card is one big button: a rounded surface that darkens when pressed.
 Engine::Button* MakeCard(Engine::Scene& scene, Engine::GameObject* parent, const std::string& name, Vector2 position, Vector2 size) {
-    Engine::GameObject* go = Placed(scene, name, parent, {0.5f, 0.5f}, position, size);
+    Engine::GameObject* go = UiTheme::UiObject(scene, name, parent, {0.5f, 0.5f}, position, size);
     Engine::Image* surface = UiTheme::AddPanel(go, UiTheme::kSurface);
     auto* button = go->AddComponent<Engine::Button>();
     button->targetGraphic = Engine::Ref<Engine::Graphic>(surface);
@@ -97,18 +90,18 @@ void BuildModes(Engine::Scene& scene, Engine::GameObject* modes, PlayMenu* menu)
         const float x = (static_cast<float>(i) - 1.0f) * (size.x + 60.0f);
         Engine::Button* button = MakeCard(scene, modes, std::string(ToString(card.mode)), {x, -30}, size);
         Engine::GameObject* go = button->gameObject();
-        Engine::GameObject* disc = Placed(scene, "Badge", go, {0.5f, 1}, {0, -150}, {180, 180});
+        Engine::GameObject* disc = UiTheme::UiObject(scene, "Badge", go, {0.5f, 1}, {0, -150}, {180, 180});
         auto* badge = disc->AddComponent<Engine::Image>();
         badge->sprite = UiTheme::Disc();
         badge->color = UiTheme::kAccent;
         badge->raycastTarget = false;
-        UiTheme::AddIcon(Placed(scene, "Icon", disc, {0.5f, 0.5f}, {0, 0}, {110, 110}), card.icon, UiTheme::kText);
-        UiTheme::AddLabel(Placed(scene, "Title", go, {0.5f, 1}, {0, -290}, {460, 60}), card.title, UiTheme::kLabelSize, true);
-        UiTheme::AddLabel(Placed(scene, "Text", go, {0.5f, 1}, {0, -380}, {440, 100}), card.text, UiTheme::kCaptionSize, false,
+        UiTheme::AddIcon(UiTheme::UiObject(scene, "Icon", disc, {0.5f, 0.5f}, {0, 0}, {110, 110}), card.icon, UiTheme::kText);
+        UiTheme::AddLabel(UiTheme::UiObject(scene, "Title", go, {0.5f, 1}, {0, -290}, {460, 60}), card.title, UiTheme::kLabelSize, true);
+        UiTheme::AddLabel(UiTheme::UiObject(scene, "Text", go, {0.5f, 1}, {0, -380}, {440, 100}), card.text, UiTheme::kCaptionSize, false,
                           UiTheme::kSecondary);
         const int record = GameModesExtensions::GetRecord(card.mode);
         const std::string best = card.mode == GameMode::FreeRoaming ? "No score, no pressure" : "Best  " + std::to_string(record) + " <sprite=1>";
-        UiTheme::AddLabel(Placed(scene, "Best", go, {0.5f, 0}, {0, 60}, {440, 50}), best, UiTheme::kBodySize, true, UiTheme::kCoin);
+        UiTheme::AddLabel(UiTheme::UiObject(scene, "Best", go, {0.5f, 0}, {0, 60}, {440, 50}), best, UiTheme::kBodySize, true, UiTheme::kCoin);
         button->onClick.Subscribe([target = Engine::Ref<PlayMenu>(menu), mode = card.mode] {
             GameModePicker::ChooseGameMode(static_cast<int>(mode));
             if (auto* m = target.Get()) m->ShowRoads();
@@ -131,32 +124,32 @@ void BuildRoads(Engine::Scene& scene, Engine::GameObject* roadsRoot) {
         auto* widget = go->AddComponent<BuyableItemWidget>();
         widget->button = button;
 
-        Engine::GameObject* picture = Placed(scene, "Picture", go, {0.5f, 1}, {0, -14}, {size.x - 28, (size.x - 28) * 9.0f / 16.0f}, {0.5f, 1});
+        Engine::GameObject* picture = UiTheme::UiObject(scene, "Picture", go, {0.5f, 1}, {0, -14}, {size.x - 28, (size.x - 28) * 9.0f / 16.0f}, {0.5f, 1});
         auto* raw = picture->AddComponent<Engine::RawImage>();
         raw->texture = SceneryPostcard(road.TerrainType());
         raw->raycastTarget = false;
         widget->rawIcon = raw;
 
-        widget->nameLabel = UiTheme::AddLabel(Placed(scene, "Name", go, {0.5f, 1}, {0, -270}, {size.x - 40, 56}), road.Name(),
+        widget->nameLabel = UiTheme::AddLabel(UiTheme::UiObject(scene, "Name", go, {0.5f, 1}, {0, -270}, {size.x - 40, 56}), road.Name(),
                                               UiTheme::kBodySize * 1.1f, true);
-        UiTheme::AddLabel(Placed(scene, "Scenery", go, {0.5f, 1}, {0, -316}, {size.x - 40, 36}), SceneryCaption(road.TerrainType()),
+        UiTheme::AddLabel(UiTheme::UiObject(scene, "Scenery", go, {0.5f, 1}, {0, -316}, {size.x - 40, 36}), SceneryCaption(road.TerrainType()),
                           UiTheme::kCaptionSize, false, UiTheme::kSecondary);
 
         // Open roads show how to start; the lock strip covers it on a locked road.
-        Engine::GameObject* drive = Placed(scene, "Drive", go, {0.5f, 0}, {0, 70}, {size.x - 60, 90});
+        Engine::GameObject* drive = UiTheme::UiObject(scene, "Drive", go, {0.5f, 0}, {0, 70}, {size.x - 60, 90});
         UiTheme::AddPanel(drive, UiTheme::kAccent);
-        UiTheme::AddIcon(Placed(scene, "Icon", drive, {0, 0.5f}, {40, 0}, {50, 50}), Icon::Play);
-        UiTheme::AddLabel(Placed(scene, "Label", drive, {0.5f, 0.5f}, {20, 0}, {240, 60}), "Drive", UiTheme::kLabelSize, true);
+        UiTheme::AddIcon(UiTheme::UiObject(scene, "Icon", drive, {0, 0.5f}, {40, 0}, {50, 50}), Icon::Play);
+        UiTheme::AddLabel(UiTheme::UiObject(scene, "Label", drive, {0.5f, 0.5f}, {20, 0}, {240, 60}), "Drive", UiTheme::kLabelSize, true);
 
-        Engine::GameObject* locked = Placed(scene, "Locked", go, {0.5f, 0.5f}, {0, 0}, size);
-        Engine::GameObject* veil = Placed(scene, "Veil", locked, {0.5f, 1}, {0, -14}, {size.x - 28, (size.x - 28) * 9.0f / 16.0f}, {0.5f, 1});
+        Engine::GameObject* locked = UiTheme::UiObject(scene, "Locked", go, {0.5f, 0.5f}, {0, 0}, size);
+        Engine::GameObject* veil = UiTheme::UiObject(scene, "Veil", locked, {0.5f, 1}, {0, -14}, {size.x - 28, (size.x - 28) * 9.0f / 16.0f}, {0.5f, 1});
         veil->AddComponent<Engine::Image>()->color = Engine::Color{0.04f, 0.05f, 0.08f, 0.55f};
-        UiTheme::AddIcon(Placed(scene, "Lock", veil, {0.5f, 0.5f}, {0, 0}, {96, 96}), Icon::Lock);
-        Engine::GameObject* price = Placed(scene, "Price", locked, {0.5f, 0}, {0, 70}, {size.x - 60, 90});
+        UiTheme::AddIcon(UiTheme::UiObject(scene, "Lock", veil, {0.5f, 0.5f}, {0, 0}, {96, 96}), Icon::Lock);
+        Engine::GameObject* price = UiTheme::UiObject(scene, "Price", locked, {0.5f, 0}, {0, 70}, {size.x - 60, 90});
         UiTheme::AddPanel(price, UiTheme::kCoin);
-        widget->priceLabel = UiTheme::AddLabel(Placed(scene, "Value", price, {0.5f, 0.5f}, {-24, 0}, {240, 60}), "", UiTheme::kLabelSize,
+        widget->priceLabel = UiTheme::AddLabel(UiTheme::UiObject(scene, "Value", price, {0.5f, 0.5f}, {-24, 0}, {240, 60}), "", UiTheme::kLabelSize,
                                                true, Engine::Color{0.10f, 0.08f, 0.04f, 1.0f}, Engine::TextAnchor::MiddleRight);
-        UiTheme::AddIcon(Placed(scene, "Coin", price, {0.5f, 0.5f}, {130, 0}, {56, 56}), Icon::Coin, Engine::Color::white());
+        UiTheme::AddIcon(UiTheme::UiObject(scene, "Coin", price, {0.5f, 0.5f}, {130, 0}, {56, 56}), Icon::Coin, Engine::Color{0.35f, 0.25f, 0.1f, 1.0f});
         for (Engine::Graphic* g : locked->GetComponentsInChildren<Engine::Graphic>(true)) g->raycastTarget = false;
         widget->lockedStuff = locked;
         picker->itemWidgets.emplace_back(widget);
@@ -233,17 +226,17 @@ Engine::GameObject* BuildPlayMenu(Engine::Scene& scene, Engine::GameObject* canv
     glowImage->raycastTarget = false;
 
     auto* menu = root->AddComponent<PlayMenu>();
-    menu->title = UiTheme::AddLabel(Placed(scene, "Title", root, {0.5f, 1}, {0, -90}, {1000, 90}), "", UiTheme::kTitleSize, true);
+    menu->title = UiTheme::AddLabel(UiTheme::UiObject(scene, "Title", root, {0.5f, 1}, {0, -90}, {1000, 90}), "", UiTheme::kTitleSize, true);
 
-    Engine::Button* back = UiTheme::MakeButton(scene, root, "Back", "", ButtonStyle::Round, {0, 1}, {110, -90}, {110, 110}, Icon::ArrowLeft);
+    Engine::Button* back = UiTheme::MakeButton(scene, root, "Back", "", ButtonStyle::Round, {0, 1}, {55, -35}, {110, 110}, Icon::ArrowLeft);
     back->onClick.Subscribe([target = Engine::Ref<PlayMenu>(menu)] {
         if (auto* m = target.Get()) m->Back();
     });
 
-    Engine::GameObject* coinPanel = Placed(scene, "Coins", root, {1, 1}, {-60, -90}, {340, 96}, {1, 0.5f});
+    Engine::GameObject* coinPanel = UiTheme::UiObject(scene, "Coins", root, {1, 1}, {-60, -90}, {340, 96}, {1, 0.5f});
     UiTheme::AddPanel(coinPanel);
-    UiTheme::AddIcon(Placed(scene, "Coin", coinPanel, {0, 0.5f}, {56, 0}, {60, 60}), Icon::Coin, Engine::Color::white());
-    menu->coins = UiTheme::AddLabel(Placed(scene, "Value", coinPanel, {1, 0.5f}, {-30, 0}, {220, 70}, {1, 0.5f}), "", UiTheme::kLabelSize,
+    UiTheme::AddIcon(UiTheme::UiObject(scene, "Coin", coinPanel, {0, 0.5f}, {56, 0}, {60, 60}), Icon::Coin, Engine::Color::white());
+    menu->coins = UiTheme::AddLabel(UiTheme::UiObject(scene, "Value", coinPanel, {1, 0.5f}, {-30, 0}, {220, 70}, {1, 0.5f}), "", UiTheme::kLabelSize,
                                     true, UiTheme::kCoin, Engine::TextAnchor::MiddleRight);
 
     Engine::GameObject* modes = UiTheme::UiObject(scene, "Modes", root);
@@ -273,6 +266,12 @@ void BuildPlayMenuPreviewScene(Engine::Scene& scene) {
             Engine::SceneManager::LoadScene(static_cast<int>(next));
         }).SetUpdate(true);
     });
+    // Screens are drawn through a camera; this one only clears behind them.
+    Engine::GameObject* eye = Engine::GameObject::Create("Main Camera", &scene);
+    eye->SetTag(std::string(Engine::Camera::kMainCameraTag));
+    auto* camera = eye->AddComponent<Engine::Camera>();
+    camera->clearFlags = Engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = Engine::Color{0.05f, 0.06f, 0.09f, 1.0f};
     Engine::GameObject* canvas = UiTheme::MakeCanvas(scene, "MenuCanvas", 10)->gameObject();
     BuildPlayMenu(scene, canvas);
 }

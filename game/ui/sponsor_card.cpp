@@ -29,13 +29,6 @@ const Engine::Color kSponsorAmber{0.98f, 0.72f, 0.22f, 1.0f};
 
 Engine::RectTransform* Rect(Engine::GameObject* go) { return go->GetComponent<Engine::RectTransform>(); }
 
-Engine::GameObject* Placed(Engine::Scene& scene, const std::string& name, Engine::GameObject* parent, Vector2 anchor,
-                           Vector2 position, Vector2 size) {
-    Engine::GameObject* go = UiTheme::UiObject(scene, name, parent);
-    Rect(go)->AnchorAt(anchor, position, size);
-    return go;
-}
-
 Engine::Image* Fill(Engine::GameObject* go, const std::shared_ptr<Engine::Sprite>& sprite, Engine::Color color) {
     auto* image = go->AddComponent<Engine::Image>();
     image->sprite = sprite;
@@ -44,14 +37,14 @@ Engine::Image* Fill(Engine::GameObject* go, const std::shared_ptr<Engine::Sprite
 }
 
 void BuildLogo(Engine::Scene& scene, Engine::GameObject* card) {
-    Engine::GameObject* logo = Placed(scene, "Logo", card, {0.5f, 0.5f}, {0, 170}, {300, 300});
+    Engine::GameObject* logo = UiTheme::UiObject(scene, "Logo", card, {0.5f, 0.5f}, {0, 170}, {300, 300});
     Fill(logo, UiTheme::Disc(), kSponsorAmber);
-    Fill(Placed(scene, "Inner", logo, {0.5f, 0.5f}, {0, 0}, {220, 220}), UiTheme::Disc(), kSponsorDeep);
+    Fill(UiTheme::UiObject(scene, "Inner", logo, {0.5f, 0.5f}, {0, 0}, {220, 220}), UiTheme::Disc(), kSponsorDeep);
     // A drop of oil: a disc with a square corner turned up as its tip.
-    Engine::GameObject* tip = Placed(scene, "Tip", logo, {0.5f, 0.5f}, {0, 4}, {80, 80});
+    Engine::GameObject* tip = UiTheme::UiObject(scene, "Tip", logo, {0.5f, 0.5f}, {0, 4}, {80, 80});
     tip->transform()->SetLocalRotation(Engine::Quaternion::Euler(0, 0, 45));
     Fill(tip, nullptr, kSponsorAmber);
-    Fill(Placed(scene, "Drop", logo, {0.5f, 0.5f}, {0, -24}, {124, 124}), UiTheme::Disc(), kSponsorAmber);
+    Fill(UiTheme::UiObject(scene, "Drop", logo, {0.5f, 0.5f}, {0, -24}, {124, 124}), UiTheme::Disc(), kSponsorAmber);
 }
 
 }  // namespace
@@ -85,16 +78,16 @@ SponsorCard* SponsorCard::Open(LocalVideoAdService& service) {
 
     const RewardedVideoSettings& settings = service.Settings();
     BuildLogo(scene, card);
-    UiTheme::AddLabel(Placed(scene, "Name", card, {0.5f, 0.5f}, {0, -60}, {1400, 140}), settings.sponsorName,
+    UiTheme::AddLabel(UiTheme::UiObject(scene, "Name", card, {0.5f, 0.5f}, {0, -60}, {1400, 140}), settings.sponsorName,
                       UiTheme::kTitleSize * 1.6f, true, Engine::Color::white());
-    UiTheme::AddLabel(Placed(scene, "Line", card, {0.5f, 0.5f}, {0, -160}, {1400, 60}), settings.sponsorLine,
+    UiTheme::AddLabel(UiTheme::UiObject(scene, "Line", card, {0.5f, 0.5f}, {0, -160}, {1400, 60}), settings.sponsorLine,
                       UiTheme::kLabelSize, false, kSponsorAmber);
-    UiTheme::AddLabel(Placed(scene, "Caption", card, {0, 1}, {60, -50}, {900, 40}), "Sponsored video - your reward comes at the end",
+    UiTheme::AddLabel(UiTheme::UiObject(scene, "Caption", card, {0, 1}, {60, -50}, {900, 40}), "Sponsored video - your reward comes at the end",
                       UiTheme::kCaptionSize, false, UiTheme::kSecondary, Engine::TextAnchor::MiddleLeft)
         ->rectTransform()
         ->pivot = {0, 0.5f};
 
-    Engine::GameObject* ring = Placed(scene, "Countdown", card, {1, 1}, {-110, -110}, {140, 140});
+    Engine::GameObject* ring = UiTheme::UiObject(scene, "Countdown", card, {1, 1}, {-110, -110}, {140, 140});
     Fill(ring, UiTheme::Ring(), Engine::Color{1, 1, 1, 0.25f});
     Engine::Image* fill = Fill(UiTheme::UiObject(scene, "Fill", ring), UiTheme::Ring(), kSponsorAmber);
     Rect(fill->gameObject())->Stretch();
