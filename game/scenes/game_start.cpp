@@ -1,10 +1,12 @@
 #include "game/scenes/game_start.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/data_folder.h"
 #include "game/content/assets_folder.h"
@@ -24,6 +26,12 @@
 
 namespace Korvane {
 namespace {
+
+// What the run was asked for, for its end: the game seconds it lasts, and whether a script drives it.
+std::optional<double> runSeconds;
+bool scripted = false;
+// Real seconds spent with the game frozen (the results screen): the run's clock goes on through them.
+double frozenSeconds = 0.0;
 
 // The runner's helpers live for the whole run, across every scene load.
 bool CreateRunHelpers(const Engine::CommandLine& cl, std::string& error) {
@@ -69,6 +77,9 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
     if (!DesignerDataUsable(error)) return false;
     // Replays written when a run was killed leave their temporaries; the profile's files clean up their own.
     Engine::RemoveStaleTemporariesIn(ReplayStore::Folder(Engine::PersistentDataPath()));
+    runSeconds = cl.seconds;
+    scripted = !cl.scriptFile.empty();
+    frozenSeconds = 0.0;
     RegisterGameScenes();
     UiTheme::RegisterInlineIcons();
     if (!cl.replayFile.empty()) return ReplayPlayback::Start(cl.replayFile, error) && CreateRunHelpers(cl, error);
@@ -78,13 +89,17 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
     return CreateRunHelpers(cl, error);
 }
 
-// A run ends at its game over; the runner carries it on while a script still has commands for the results
-// screen.
+// A headless or scripted run ends at its game over (the runner carries it on while a script still has
+// commands for the results screen); a player's window stays on the results. Either way `--seconds` ends the
+// run, counted on through the time frozen under the results screen.
 bool Finished() {
     // A replay runs all its recorded frames, whatever the race does in them.
     if (ReplayPlayback::Active()) return ReplayPlayback::Finished();
+    if (Engine::Time::timeScale() == 0.0f) frozenSeconds += Engine::Time::unscaledDeltaTime();
+    if (runSeconds && Engine::Time::timeAsDouble() + frozenSeconds >= *runSeconds - 1e-9) return true;
     auto* recorder = RaceRecorder::Instance();
-    return recorder && recorder->GameOverReached();
+    const bool over = recorder && recorder->GameOverReached();
+    return over && (Engine::Application::isHeadless() || scripted);
 }
 
 void Report() {

@@ -74,7 +74,10 @@ void GameOverController::OnRewardedAdFinish() {
 
 void GameOverController::Replay() {
     if (CarController* car = RaceState::CurrentCar()) car->ResetCar();
-    if (Engine::Scene* race = Engine::SceneManager::GetActiveScene()) Engine::SceneManager::LoadScene(race->name());
+    if (Engine::Scene* race = Engine::SceneManager::GetActiveScene()) {
+        const std::string name = race->name();
+        Engine::SceneManager::LoadScene(name);
+    }
     Engine::Time::SetTimeScale(1.0f);
 }
 

@@ -12,6 +12,8 @@
 #include "game/profile/game_modes_extensions.h"
 #include "game/scoring/score_controller.h"
 #include "game/services/ads_controller.h"
+#include "game/shared/race_state.h"
+#include "game/shared/scene_names.h"
 #include "game/ui/sponsor_card.h"
 #include "tests/game/flow/race_test_support.h"
 
@@ -160,6 +162,36 @@ TEST_F(GameOverControllerTest, WatchReplayIsOfferedOnlyWithAViewer) {
     button->GetComponent<Engine::Button>()->Click();
     EXPECT_EQ(watched, 1);
     GameOverController::watchReplay = nullptr;
+}
+
+TEST_F(GameOverControllerTest, ReplayRunsTheSameRaceAgainWithTheSameCar) {
+    GameOverController* screen = EndRace(10.0f);
+    ASSERT_TRUE(screen);
+    CarController* car = RaceState::CurrentCar();
+    ASSERT_TRUE(car);
+    RealSeconds(4.0);
+    screen->Replay();
+    Frames(3);
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), kGameSceneName);
+    EXPECT_FALSE(Engine::SceneManager::GetSceneByName(kEndSceneName));
+    ASSERT_TRUE(Race());
+    EXPECT_EQ(Race()->CurrentCar(), car);
+    EXPECT_NE(Race()->CurrentGameState(), GameState::GameOver);
+}
+
+TEST_F(GameOverControllerTest, BackToGarageLetsTheCarGoAndLoadsTheMenuHalfASecondLater) {
+    GameOverController* screen = EndRace(10.0f);
+    ASSERT_TRUE(screen);
+    Engine::Ref<CarController> car(RaceState::CurrentCar());
+    RealSeconds(4.0);
+    screen->BackToGarage();
+    EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+    RealSeconds(0.4);
+    EXPECT_FALSE(car);
+    EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), kGameSceneName);
+    RealSeconds(0.2);
+    EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), kMenuSceneName);
 }
 
 }  // namespace
