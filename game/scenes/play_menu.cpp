@@ -160,14 +160,10 @@ void BuildRoads(Engine::Scene& scene, Engine::GameObject* roadsRoot) {
 
 void PlayMenu::OnEnable() {
     ShowModes();
-    if (!listening) warningToken = BuyController::OnFundsWarning.Subscribe([this](const IBuyableProduct&) { FlashCoins(); });
-    listening = true;
+    fundsWarnings = BuyController::OnFundsWarning.Listen([this](const IBuyableProduct&) { FlashCoins(); });
 }
 
-void PlayMenu::OnDisable() {
-    if (listening) BuyController::OnFundsWarning.Unsubscribe(warningToken);
-    listening = false;
-}
+void PlayMenu::OnDisable() { fundsWarnings.Reset(); }
 
 void PlayMenu::Update() {
     if (auto* label = coins.Get()) label->text = std::to_string(UserData::Funds());

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/core/reset_on_copy.h"
 
 namespace Engine {
 class GameObject;
@@ -15,10 +16,13 @@ class Text;
 
 namespace Korvane {
 
-class IBuyableProduct;
+// Run-time state of PlayMenu; a copy starts afresh.
+struct PlayMenuState {
+    Engine::Subscription fundsWarnings;
+};
 
 // The menu's two steps and its coin balance.
-class PlayMenu final : public Engine::Behaviour {
+class PlayMenu final : public Engine::Behaviour, private Engine::ResetOnCopy<PlayMenuState> {
     ENGINE_COMPONENT(PlayMenu)
 public:
     Engine::Ref<Engine::GameObject> modes, roads;
@@ -35,8 +39,6 @@ public:
 
 private:
     void FlashCoins();
-    Engine::Event<const IBuyableProduct&>::Token warningToken = 0;
-    bool listening = false;
 };
 
 // Builds the menu under `canvas` as "PlayMenu", shown. Paths: "PlayMenu/Back", "PlayMenu/Coins/Value",

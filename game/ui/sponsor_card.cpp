@@ -50,13 +50,7 @@ void BuildLogo(Engine::Scene& scene, Engine::GameObject* card) {
 }  // namespace
 
 void SponsorCardPresenter::Awake() {
-    token = LocalVideoAdService::OnShowStarted.Subscribe([](LocalVideoAdService& service) { SponsorCard::Open(service); });
-    listening = true;
-}
-
-void SponsorCardPresenter::OnDestroy() {
-    if (listening) LocalVideoAdService::OnShowStarted.Unsubscribe(token);
-    listening = false;
+    videos = LocalVideoAdService::OnShowStarted.Listen([](LocalVideoAdService& service) { SponsorCard::Open(service); });
 }
 
 SponsorCard* SponsorCard::Open(LocalVideoAdService& service) {

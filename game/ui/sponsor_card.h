@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
+#include "engine/core/reset_on_copy.h"
 
 namespace Engine {
 class Image;
@@ -15,16 +16,17 @@ namespace Korvane {
 
 class LocalVideoAdService;
 
+// Run-time state of SponsorCardPresenter; a copy starts afresh.
+struct SponsorCardPresenterState {
+    Engine::Subscription videos;
+};
+
 // Listens for videos for as long as it lives; put it on a persistent object.
-class SponsorCardPresenter final : public Engine::Behaviour {
+class SponsorCardPresenter final : public Engine::Behaviour, private Engine::ResetOnCopy<SponsorCardPresenterState> {
     ENGINE_COMPONENT(SponsorCardPresenter)
 public:
     void Awake() override;
-    void OnDestroy() override;
-
-private:
-    Engine::Event<LocalVideoAdService&>::Token token = 0;
-    bool listening = false;
+    void OnDestroy() override { videos.Reset(); }
 };
 
 // The card on screen; it follows the service's countdown and removes itself when the video ends.
