@@ -95,10 +95,11 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
 bool Finished() {
     // A replay runs all its recorded frames, whatever the race does in them.
     if (ReplayPlayback::Active()) return ReplayPlayback::Finished();
-    if (Engine::Time::timeScale() == 0.0f) frozenSeconds += Engine::Time::unscaledDeltaTime();
-    if (runSeconds && Engine::Time::timeAsDouble() + frozenSeconds >= *runSeconds - 1e-9) return true;
     auto* recorder = RaceRecorder::Instance();
     const bool over = recorder && recorder->GameOverReached();
+    // Only the results' freeze: a tutorial panel stops the race's own clock, which --seconds waits out.
+    if (over && Engine::Time::timeScale() == 0.0f) frozenSeconds += Engine::Time::unscaledDeltaTime();
+    if (runSeconds && Engine::Time::timeAsDouble() + frozenSeconds >= *runSeconds - 1e-9) return true;
     return over && (Engine::Application::isHeadless() || scripted);
 }
 
