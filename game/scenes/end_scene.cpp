@@ -101,11 +101,16 @@ void BuildEndScene(Engine::Scene& scene) {
         const char* label;
         ButtonStyle style;
         Icon icon;
+        // The rewarded video's button is wired by the advertising controller.
+        void (GameOverController::*action)();
+        Engine::Ref<Engine::Button>* field;
     };
-    std::vector<ButtonSpec> specs{{"Replay", "Replay", ButtonStyle::Secondary, Icon::Replay},
-                                  {"Garage", "Garage", ButtonStyle::Primary, Icon::ArrowLeft},
-                                  {"DoubleCoins", "Double coins", ButtonStyle::Coin, Icon::Video}};
-    if (GameOverController::watchReplay) specs.push_back({"WatchReplay", "Watch replay", ButtonStyle::Secondary, Icon::Play});
+    std::vector<ButtonSpec> specs{{"Replay", "Replay", ButtonStyle::Secondary, Icon::Replay, &GameOverController::Replay, nullptr},
+                                  {"Garage", "Garage", ButtonStyle::Primary, Icon::ArrowLeft, &GameOverController::BackToGarage, nullptr},
+                                  {"DoubleCoins", "Double coins", ButtonStyle::Coin, Icon::Video, nullptr, &controller->rewardedAdButton}};
+    if (GameOverController::watchReplay)
+        specs.push_back({"WatchReplay", "Watch replay", ButtonStyle::Secondary, Icon::Play, &GameOverController::WatchReplay,
+                         &controller->watchReplayButton});
     const Vector2 size{380, 110};
     const float gap = 36.0f;
     const float width = static_cast<float>(specs.size()) * size.x + static_cast<float>(specs.size() - 1) * gap;
@@ -114,17 +119,11 @@ void BuildEndScene(Engine::Scene& scene) {
         const float x = -width / 2 + size.x / 2 + static_cast<float>(i) * (size.x + gap);
         Engine::Button* button = UiTheme::MakeButton(scene, results, spec.name, spec.label, spec.style, {0.5f, 0}, {x, 110}, size, spec.icon);
         entrance->buttons.emplace_back(button->gameObject());
-        Engine::Ref<GameOverController> target(controller);
-        const std::string name = spec.name;
-        button->onClick.Subscribe([target, name] {
-            GameOverController* c = target.Get();
-            if (!c) return;
-            if (name == "Replay") c->Replay();
-            if (name == "Garage") c->BackToGarage();
-            if (name == "WatchReplay") c->WatchReplay();
+        if (spec.field) *spec.field = button;
+        if (!spec.action) continue;
+        button->onClick.Subscribe([target = Engine::Ref<GameOverController>(controller), action = spec.action] {
+            if (GameOverController* c = target.Get()) (c->*action)();
         });
-        if (name == "DoubleCoins") controller->rewardedAdButton = button;
-        if (name == "WatchReplay") controller->watchReplayButton = button;
     }
     results->SetActive(true);
 }
