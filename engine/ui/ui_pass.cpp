@@ -232,7 +232,10 @@ void DrawText(ScreenPainter& painter, const Placement& at, const Text& text, Rec
     const float blockHeight = lineUnits * static_cast<float>(lines.size());
     // Canvas units inside the rectangle: y up, top line first.
     float top = r.y + r.height - (r.height - blockHeight) * row;
-    const float em = text.fontSize * scale;
+    // Glyphs follow the element's scale as its rectangle does, so a label popping in grows with its button.
+    const UiMatrix& m = at.toCanvas;
+    const float em = text.fontSize * scale * std::sqrt(std::abs(m.a * m.d - m.b * m.c));
+    if (em <= 0.0f) return;
     for (size_t i = 0; i < lines.size(); ++i) {
         float x = r.x + (r.width - widths[i] * text.fontSize) * column;
         const float baseline = top - text.fontSize * kAscent;

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "game/flow/loading_screen.h"
+#include "game/shared/scene_load_request.h"
 
 namespace Korvane {
 
@@ -22,6 +23,8 @@ LoadingController* LoadingController::CreatePersistent() {
     cover->loadingScreen = Engine::Ref<LoadingScreen>(BuildLoadingScreen(*scene));
     cover->loadingScreen->transform()->SetParent(go->transform(), false);
     Engine::GameObject::DontDestroyOnLoad(go);
+    // Screens that ask for the next scene (results, road picker) now go under the cover.
+    SceneLoadRequest::SetHandler([](ScenesId next, float startDelay) { Load(next, Mode::Single, startDelay); });
     return loader;
 }
 

@@ -12,7 +12,9 @@
 #include "game/flow/loading_controller.h"
 #include "game/hud/notifications_controller.h"
 #include "game/hud/notifications_view.h"
+#include "game/services/ads_controller.h"
 #include "game/services/game_services_controller.h"
+#include "game/ui/sponsor_card.h"
 
 namespace Korvane {
 namespace {
@@ -61,6 +63,12 @@ void CreatePersistentServices() {
             if (auto* toasts = NotificationsController::Instance()) toasts->Spawn(message, inverted, seconds);
         };
         services->Initialize();
+    }
+    if (!AdsController::Instance()) {
+        nlohmann::json services;
+        LoadAssetJson("services.json", services);
+        object()->AddComponent<SponsorCardPresenter>();
+        object()->AddComponent<AdsController>()->Initialize(ReadRewardedVideoSettings(services));
     }
 }
 

@@ -34,9 +34,7 @@ TerrainType TerrainForRoad(RoadType road) {
     return TerrainType::desert;
 }
 
-namespace {
-
-CarController* ShowroomCar(std::string& error) {
+CarController* CarryShowroomCar(std::string& error) {
     CarsCollection* catalogue = CarsCollection::Instance();
     const auto& cars = catalogue ? catalogue->Collection() : std::vector<Engine::Ref<CarController>>{};
     if (cars.empty()) {
@@ -59,8 +57,6 @@ CarController* ShowroomCar(std::string& error) {
     car->SetUserData(UserData::FindCarData(id));
     return car;
 }
-
-}  // namespace
 
 bool PrepareGameContent(std::string& error) {
     // Checked data cannot throw here; a field the check does not know yet must still not crash the start.
@@ -106,7 +102,7 @@ bool LaunchRace(GameMode mode, RoadType road, std::string& error, const std::fun
     if (!PrepareGameContent(error)) return false;
     SelectRace(mode, road);
     if (prepare && !prepare(error)) return false;
-    if (!ShowroomCar(error)) return false;
+    if (!CarryShowroomCar(error)) return false;
     Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Game));
     return true;
 }

@@ -1,11 +1,13 @@
 #include "game/scenes/game_start.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/app/run_report.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/data_folder.h"
 #include "game/content/assets_folder.h"
@@ -29,8 +31,11 @@
 namespace Korvane {
 namespace {
 
-// A race the command line starts ends the run at its game over; from the menus the player goes on.
-bool endsAtGameOver = false;
+// What the run was asked for, for its end: the game seconds it lasts, and whether a script drives it.
+std::optional<double> runSeconds;
+bool scripted = false;
+// Real seconds spent with the game frozen (the results screen): the run's clock goes on through them.
+double frozenSeconds = 0.0;
 std::vector<std::string> loadedScenes;
 Engine::Subscription sceneLoads;
 
@@ -89,7 +94,9 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
     if (!DesignerDataUsable(error)) return false;
     // Replays written when a run was killed leave their temporaries; the profile's files clean up their own.
     Engine::RemoveStaleTemporariesIn(ReplayStore::Folder(Engine::PersistentDataPath()));
-    endsAtGameOver = !cl.raceMode.empty() && cl.scriptFile.empty();
+    runSeconds = cl.seconds;
+    scripted = !cl.scriptFile.empty();
+    frozenSeconds = 0.0;
     SetSignInOverride(cl.signIn);
     RegisterGameScenes();
     ListenToSceneLoads();
@@ -101,12 +108,18 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
     return CreateRunHelpers(cl, error);
 }
 
-// A run ends at its game over unless a script goes on from the results screen, or the race came from the menus.
+// A headless or scripted run ends at its game over (the runner carries it on while a script still has
+// commands for the results screen); a player's window stays on the results. Either way `--seconds` ends the
+// run, counted on through the time frozen under the results screen.
 bool Finished() {
     // A replay runs all its recorded frames, whatever the race does in them.
     if (ReplayPlayback::Active()) return ReplayPlayback::Finished();
     auto* recorder = RaceRecorder::Instance();
-    return endsAtGameOver && recorder && recorder->GameOverReached();
+    const bool over = recorder && recorder->GameOverReached();
+    // Only the results' freeze: a tutorial panel stops the race's own clock, which --seconds waits out.
+    if (over && Engine::Time::timeScale() == 0.0f) frozenSeconds += Engine::Time::unscaledDeltaTime();
+    if (runSeconds && Engine::Time::timeAsDouble() + frozenSeconds >= *runSeconds - 1e-9) return true;
+    return over && (Engine::Application::isHeadless() || scripted);
 }
 
 void Report() {

@@ -22,6 +22,7 @@
 #include "game/scenes/menu_stage.h"
 #include "game/scenes/showroom_controller.h"
 #include "game/scenes/upgrade_controller.h"
+#include "game/scenes/play_menu.h"
 #include "game/shared/static_data.h"
 #include "game/ui/drag_area_widget.h"
 #include "game/ui/ui_theme.h"
@@ -63,16 +64,15 @@ void BuildTopBar(Engine::Scene& scene, Engine::GameObject* canvas, MenuInterface
 
 }  // namespace
 
-void StartRaceFromGarage() {
-    SelectRace(StaticData::CurrentGameMode(), StaticData::CurrentRoad());
-    Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Game));
-}
-
 void RaceFromGarage(Engine::GameObject* canvas) {
-    if (MenuScene::openPlayMenu && canvas && canvas->scene())
-        MenuScene::openPlayMenu(*canvas->scene(), canvas);
-    else
-        StartRaceFromGarage();
+    if (!canvas || !canvas->scene()) return;
+    // Built on first use, shown again after its Back button hid it.
+    if (Engine::Transform* built = canvas->transform()->Find("PlayMenu")) {
+        built->gameObject()->SetActive(true);
+        if (auto* menu = built->gameObject()->GetComponent<PlayMenu>()) menu->ShowModes();
+        return;
+    }
+    BuildPlayMenu(*canvas->scene(), canvas);
 }
 
 void BuildMenuScene(Engine::Scene& scene) {

@@ -1,6 +1,7 @@
 #include "game/scenes/scene_registry.h"
 
 #include "engine/core/scene.h"
+#include "game/scenes/end_scene.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/loading_scene.h"
 #include "game/scenes/menu_scene.h"
@@ -18,7 +19,7 @@ void RegisterGameScenes() {
     SceneManager::RegisterScene(static_cast<int>(ScenesId::Menu), kMenuSceneName, BuildMenuScene);
     SceneManager::RegisterScene(static_cast<int>(ScenesId::Game), kGameSceneName, BuildGameScene);
     SceneManager::RegisterScene(static_cast<int>(ScenesId::Dummy), kDummySceneName, {});
-    SceneManager::RegisterScene(-1, kEndSceneName, {});
+    SceneManager::RegisterScene(-1, kEndSceneName, BuildEndScene);
     SceneManager::RegisterScene(-1, kWheelSpinSceneName, {});
     SceneManager::RegisterScene(-1, kPauseSceneName, BuildPauseScene);
     SceneManager::RegisterScene(-1, kLeaderboardSceneName, BuildLeaderboardScene);

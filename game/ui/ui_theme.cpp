@@ -139,6 +139,15 @@ Engine::GameObject* UiObject(Engine::Scene& scene, const std::string& name, Engi
     return go;
 }
 
+Engine::GameObject* UiObject(Engine::Scene& scene, const std::string& name, Engine::GameObject* parent, Engine::Vector2 anchor,
+                             Engine::Vector2 position, Engine::Vector2 size, Engine::Vector2 pivot) {
+    Engine::GameObject* go = UiObject(scene, name, parent);
+    auto* rt = go->GetComponent<Engine::RectTransform>();
+    rt->AnchorAt(anchor, position, size);
+    rt->pivot = pivot;
+    return go;
+}
+
 Engine::Canvas* MakeCanvas(Engine::Scene& scene, const std::string& name, int sortingOrder) {
     Engine::GameObject* go = UiObject(scene, name, nullptr);
     auto* canvas = go->AddComponent<Engine::Canvas>();

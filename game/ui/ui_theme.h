@@ -53,6 +53,9 @@ void RegisterInlineIcons();
 
 // An object with a RectTransform under `parent` (anchored at its centre, 100x100 until placed).
 Engine::GameObject* UiObject(Engine::Scene& scene, const std::string& name, Engine::GameObject* parent);
+// The same, anchored at `anchor` of the parent with its pivot at `pivot`, at `position` and of `size`.
+Engine::GameObject* UiObject(Engine::Scene& scene, const std::string& name, Engine::GameObject* parent, Engine::Vector2 anchor,
+                             Engine::Vector2 position, Engine::Vector2 size, Engine::Vector2 pivot = {0.5f, 0.5f});
 // A screen-space canvas root with the event system's reference layout.
 Engine::Canvas* MakeCanvas(Engine::Scene& scene, const std::string& name, int sortingOrder);
 

@@ -32,7 +32,11 @@ TEST(GarageRunTest, APlayerBuysTheSecondCarUpgradesItsEnginePaintsItAndRacesIt) 
                              "click GarageUI/Customisation/Offer/Buy\n"
                              "wait 0.1\n"
                              "click GarageUI/Customisation/Back\n"
-                             "click GarageUI/Showroom/Actions/Options/Race\n";
+                             "click GarageUI/Showroom/Actions/Options/Race\n"
+                             "wait 0.3\n"
+                             "click GarageUI/PlayMenu/Modes/NormalDrive\n"
+                             "wait 0.3\n"
+                             "click GarageUI/PlayMenu/Roads/Highway\n";
     const nlohmann::json report = E2E::RunAndReadReport("--script " + script + " --autopilot --seconds 40", data);
     ASSERT_TRUE(report.is_object());
 

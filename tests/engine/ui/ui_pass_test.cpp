@@ -181,4 +181,25 @@ TEST_F(UiPassTest, AWorldCanvasIsDrawnWhereTheCameraSeesIt) {
     EXPECT_EQ(image.CountNear(Rgb{0, 0, 255}, 60, 0, 0, kWidth, kHeight), 0) << "the one behind the camera";
 }
 
+// A button popping in scales its label with it: at scale 0 nothing of the text is drawn, at half scale
+// about a quarter of its ink.
+TEST_F(UiPassTest, TextFollowsItsElementsScale) {
+    GameObject* canvas = MakeCanvas();
+    Engine::RectTransform* rt = Element(canvas, "Label", {0.5f, 0.5f}, {0, 0}, {1200, 300});
+    auto* text = rt->gameObject()->AddComponent<Engine::Text>();
+    text->text = "<color=#FFC83D>88 888</color>";
+    text->fontSize = 200;
+    text->bold = true;
+    text->alignment = Engine::TextAnchor::MiddleCenter;
+    const auto gold = [&] { return Shoot("scaled_text").CountNear(Rgb{0xFF, 0xC8, 0x3D}, 40, 0, 0, kWidth, kHeight); };
+    const int full = gold();
+    ASSERT_GT(full, 400);
+    rt->transform()->SetLocalScale({0.5f, 0.5f, 1.0f});
+    const int half = gold();
+    EXPECT_GT(half, full / 8);
+    EXPECT_LT(half, full / 2);
+    rt->transform()->SetLocalScale({0.0f, 0.0f, 1.0f});
+    EXPECT_EQ(gold(), 0);
+}
+
 }  // namespace
