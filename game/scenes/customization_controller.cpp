@@ -12,7 +12,7 @@
 #include "game/content/tuning_content.h"
 #include "game/profile/user_data.h"
 #include "game/scenes/garage_buy.h"
-#include "game/ui/buyable_item_widget.h"
+#include "game/garage/buyable_item_widget.h"
 #include "game/ui/funds_label.h"
 #include "game/ui/ui_theme.h"
 #include "game/vehicle/car_controller.h"

@@ -8,7 +8,7 @@
 #include "game/scenes/customization_controller.h"
 #include "game/scenes/menu_interface_controller.h"
 #include "game/scenes/menu_panels.h"
-#include "game/ui/buyable_item_widget.h"
+#include "game/garage/buyable_item_widget.h"
 #include "game/ui/ui_theme.h"
 
 namespace Korvane::MenuPanels {
