@@ -21,7 +21,7 @@ bool ParseNumber(std::string_view text, T& out) {
 std::string UsageText(const std::string& programName) {
     return "usage: " + programName + " [--headless] [--seed N] [--data-dir DIR] [--fps N] [--race MODE ROAD] [--autopilot] "
            "[--seconds S] [--script FILE] [--report FILE|-] [--trace FILE] [--screenshot FILE] "
-           "[--replay FILE] [--log-level message|warning|error|none] [--uncapped]";
+           "[--replay FILE] [--scene NAME] [--calibrate [--write]] [--log-level message|warning|error|none] [--uncapped]";
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error) {
@@ -89,6 +89,14 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
                                 : arg == "--replay" ? &out.replayFile
                                                     : &out.screenshotFile;
             *slot = v;
+        } else if (arg == "--scene") {
+            const char* v = value("a scene name");
+            if (!v) return false;
+            out.sceneName = v;
+        } else if (arg == "--calibrate") {
+            out.calibrate = true;
+        } else if (arg == "--write") {
+            out.calibrateWrite = true;
         } else if (arg == "--log-level") {
             const char* v = value("a level");
             if (!v) return false;
@@ -107,6 +115,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     }
     if (!out.screenshotFile.empty() && !out.seconds) {
         error = "--screenshot needs --seconds to say when to take it";
+        return false;
+    }
+    if (out.calibrateWrite && !out.calibrate) {
+        error = "--write belongs to --calibrate";
         return false;
     }
     if (!out.replayFile.empty() && (out.autopilot || !out.raceMode.empty() || !out.scriptFile.empty())) {

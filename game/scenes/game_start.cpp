@@ -8,10 +8,14 @@
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/data_folder.h"
 #include "game/content/assets_folder.h"
+#include "game/content/car_content.h"
 #include "game/content/designer_data_check.h"
 #include "game/devtools/autopilot.h"
 #include "game/devtools/race_recorder.h"
+#include "game/flow/persistent_services.h"
 #include "game/flow/race_launcher.h"
+#include "game/garage/cars_collection.h"
+#include "game/garage/profile_startup.h"
 #include "game/profile/user_data.h"
 #include "game/shared/replay_channel.h"
 #include "game/replay/replay_player.h"
@@ -77,6 +81,22 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
     if (!cl.replayFile.empty()) return ReplayPlayback::Start(cl.replayFile, error) && CreateRunHelpers(cl, error);
     if (!cl.raceMode.empty())
         return LaunchRace(*ParseGameMode(cl.raceMode), *ParseRoadType(cl.raceRoad), error) && CreateRunHelpers(cl, error);
+    if (!cl.sceneName.empty()) {
+        if (!Engine::SceneManager::IsRegistered(cl.sceneName)) {
+            error = "--scene: no scene is called '" + cl.sceneName + "'";
+            return false;
+        }
+        // What the start scene would have made before any other scene opens.
+        Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Dummy));
+        BuildCarContent();
+        CreatePersistentServices();
+        if (std::string profileError; !LoadProfileAndCatalogue(profileError) && !CarsCollection::Instance()) {
+            error = profileError;
+            return false;
+        }
+        Engine::SceneManager::LoadScene(cl.sceneName);
+        return CreateRunHelpers(cl, error);
+    }
     Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Loading));
     return CreateRunHelpers(cl, error);
 }

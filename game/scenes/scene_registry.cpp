@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "game/scenes/game_scene.h"
+#include "game/scenes/wheel_spin_scene.h"
 #include "game/shared/game_types.h"
 
 namespace Korvane {
@@ -15,7 +16,7 @@ void RegisterGameScenes() {
     SceneManager::RegisterScene(static_cast<int>(ScenesId::Game), kGameSceneName, BuildGameScene);
     SceneManager::RegisterScene(static_cast<int>(ScenesId::Dummy), kDummySceneName, {});
     SceneManager::RegisterScene(-1, kEndSceneName, {});
-    SceneManager::RegisterScene(-1, kWheelSpinSceneName, {});
+    SceneManager::RegisterScene(-1, kWheelSpinSceneName, BuildWheelSpinScene);
 }
 
 }  // namespace Korvane
