@@ -1,5 +1,6 @@
 #include "game/scenes/game_start.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "game/content/assets_folder.h"
 #include "game/content/car_content.h"
 #include "game/content/designer_data_check.h"
+#include "game/devtools/acceleration_listing.h"
 #include "game/devtools/autopilot.h"
 #include "game/devtools/race_recorder.h"
 #include "game/flow/persistent_services.h"
@@ -30,6 +32,8 @@ namespace Korvane {
 namespace {
 
 bool continuedByScript = false;
+// Set by a calibration run: the run ends after it, with its status.
+std::optional<int> calibrationStatus;
 
 // The runner's helpers live for the whole run, across every scene load.
 bool CreateRunHelpers(const Engine::CommandLine& cl, std::string& error) {
@@ -50,6 +54,10 @@ bool CreateRunHelpers(const Engine::CommandLine& cl, std::string& error) {
 }
 
 bool ValidateArguments(const Engine::CommandLine& cl, std::string& error) {
+    if (cl.calibrate && !cl.headless) {
+        error = "--calibrate runs headless: add --headless";
+        return false;
+    }
     if (cl.raceMode.empty()) return true;
     if (!ParseGameMode(cl.raceMode)) {
         error = "--race: unknown game mode '" + cl.raceMode + "' (FreeRoaming, NormalDrive or TimeAttack)";
@@ -76,6 +84,10 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
     // Replays written when a run was killed leave their temporaries; the profile's files clean up their own.
     Engine::RemoveStaleTemporariesIn(ReplayStore::Folder(Engine::PersistentDataPath()));
     continuedByScript = !cl.scriptFile.empty();
+    if (cl.calibrate) {
+        calibrationStatus = RunAccelerationCalibration(cl.calibrateWrite);
+        return true;
+    }
     RegisterGameScenes();
     UiTheme::RegisterInlineIcons();
     if (!cl.replayFile.empty()) return ReplayPlayback::Start(cl.replayFile, error) && CreateRunHelpers(cl, error);
@@ -103,6 +115,7 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
 
 // A run ends at its game over unless a script goes on from the results screen.
 bool Finished() {
+    if (calibrationStatus) return true;
     // A replay runs all its recorded frames, whatever the race does in them.
     if (ReplayPlayback::Active()) return ReplayPlayback::Finished();
     auto* recorder = RaceRecorder::Instance();
@@ -130,7 +143,7 @@ Engine::GameHooks MakeGameHooks() {
     hooks.finish = Finish;
     hooks.save = UserData::SaveBeforeExit;
     hooks.frameStep = ReplayChannel::BeginFrame;
-    hooks.failureStatus = ReplayPlayback::FailureStatus;
+    hooks.failureStatus = [] { return calibrationStatus.value_or(0) != 0 ? *calibrationStatus : ReplayPlayback::FailureStatus(); };
     return hooks;
 }
 
