@@ -10,7 +10,6 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/storage/atomic_file.h"
 #include "game/content/assets_folder.h"
@@ -24,7 +23,6 @@
 namespace Korvane {
 
 namespace {
-constexpr float kHundredKmh = 27.77f;
 constexpr float kStandardTolerance = 0.8f;
 constexpr float kUpgradedTolerance = 1.0f;
 constexpr float kLaneSpacing = 8.0f;
@@ -32,10 +30,6 @@ constexpr float kLaneSpacing = 8.0f;
 
 void AccelerationListing::Start() {
     startedAt = Engine::Time::time();
-    Engine::GameObject* ground = Engine::GameObject::Create("Calibration Ground");
-    const float width = kLaneSpacing * static_cast<float>(_stepsCount * std::max<int>(1, static_cast<int>(carTemplates.size()))) + 100.0f;
-    ground->transform()->SetPosition({width * 0.5f - 50.0f, -0.5f, 1000.0f});
-    ground->AddComponent<Engine::BoxCollider>()->SetSize({width, 1.0f, 2400.0f});
     StartCoroutine(Spawn());
 }
 
@@ -46,10 +40,12 @@ Engine::Coroutine AccelerationListing::Spawn() {
             CarController* templ = carTemplates[j].Get();
             if (!templ) continue;
             Engine::GameObject* copy = Engine::Instantiate(templ->gameObject());
-            // Side by side on one flat ground, every car in a lane of its own, all driving along +z.
+            // Side by side, every car in a lane of its own, all driving along +z.
             copy->transform()->SetPosition({static_cast<float>(i * static_cast<int>(carTemplates.size()) + static_cast<int>(j)) * kLaneSpacing, 0.0f, 0.0f});
             copy->SetActive(true);
             auto* car = copy->GetComponent<CarController>();
+            // The template's own figures (its top speed sets its gears), as a car with no upgrades.
+            car->SetUserData(nullptr);
             _cars[static_cast<size_t>(i)][j] = car;
             ++running;
             // A car takes its rigid body at the start line, a frame before it may race.
@@ -74,26 +70,29 @@ void AccelerationListing::FixedUpdate() {
     for (size_t i = _cars.size(); i-- > 0;) {
         for (size_t index = _cars[i].size(); index-- > 0;) {
             CarController* car = _cars[i][index].Get();
-            if (!car || car->ZeroToSixtyStart() == -1.0f) continue;
-            Engine::Rigidbody* body = car->PhysicsBody();
-            if (!body || body->velocity().Magnitude() <= kHundredKmh) continue;
-            const float t = Engine::Time::time() - car->ZeroToSixtyStart();
+            // The car times itself and ends its timing in the step it passes 100 km/h, so its own figure is read.
+            if (!car || car->LastZeroTo100Seconds() <= 0.0f) continue;
+            const float t = car->LastZeroTo100Seconds();
             CarStats* stats = carTemplates[index] ? carTemplates[index]->GetComponent<CarStats>() : nullptr;
             if (!stats) continue;
             const int key = static_cast<int>(index);
+            // Both targets are judged on the one run: a car that loses the standard match may still be
+            // the best fully upgraded one, and its time does not change by waiting.
             const float d = std::fabs(t - stats->secondsTo100);
             if (d < kStandardTolerance) {
                 auto found = _accelerationValues.find(key);
-                if (found != _accelerationValues.end() && found->second.Difference < d) continue;
-                _accelerationValues[key] = {t, car->Acceleration(), d};
-                stats->acceleration = car->Acceleration();
+                if (found == _accelerationValues.end() || found->second.Difference >= d) {
+                    _accelerationValues[key] = {t, car->Acceleration(), d};
+                    stats->acceleration = car->Acceleration();
+                }
             }
             const float du = std::fabs(t - stats->fullyUpgradedSecondsTo100);
             if (du < kUpgradedTolerance) {
                 auto found = _upgradedAccelerationValues.find(key);
-                if (found != _upgradedAccelerationValues.end() && found->second.Difference < du) continue;
-                _upgradedAccelerationValues[key] = {t, car->Acceleration(), du};
-                stats->fullyUpgradedAcceleration = car->Acceleration();
+                if (found == _upgradedAccelerationValues.end() || found->second.Difference >= du) {
+                    _upgradedAccelerationValues[key] = {t, car->Acceleration(), du};
+                    stats->fullyUpgradedAcceleration = car->Acceleration();
+                }
             }
             Remove(i, index);
         }
@@ -160,27 +159,37 @@ int RunAccelerationCalibration(bool write) {
         return 1;
     }
     std::printf("%-14s %8s %8s %8s   %8s %8s %8s\n", "car", "target", "accel", "seconds", "target+", "accel+", "seconds+");
+    using D = AccelerationListing::CarAccData;
+    const float lowest = listing->_startAcceleration;
+    const float highest = listing->_startAcceleration + listing->_step * static_cast<float>(listing->_stepsCount - 1);
+    // A best match on the last value tried while the car is still slow (or the first while it is still
+    // fast) only says the right value lies beyond the range: it is shown but not written.
+    auto usable = [&](const D* d, float target) {
+        if (!d) return false;
+        const bool atTop = std::fabs(d->Acceleration - highest) < 1e-3f && d->Seconds > target;
+        const bool atBottom = std::fabs(d->Acceleration - lowest) < 1e-3f && d->Seconds < target;
+        return !atTop && !atBottom;
+    };
+    auto cells = [&](const D* d, float target) {
+        if (!d) return std::string("       -        -");
+        char out[40];
+        std::snprintf(out, sizeof out, "%8.2f %8.2f%s", d->Acceleration, d->Seconds, usable(d, target) ? "" : " (beyond the range)");
+        return std::string(out);
+    };
     int changed = 0;
     for (size_t j = 0; j < listing->carTemplates.size(); ++j) {
         const CarStats* stats = listing->carTemplates[j]->GetComponent<CarStats>();
         const int key = static_cast<int>(j);
-        auto standard = listing->_accelerationValues.find(key);
-        auto upgraded = listing->_upgradedAccelerationValues.find(key);
-        auto cell = [](auto it, auto end, float AccelerationListing::CarAccData::*field) {
-            char out[16];
-            if (it == end) return std::string("-");
-            std::snprintf(out, sizeof out, "%.2f", it->second.*field);
-            return std::string(out);
-        };
-        using D = AccelerationListing::CarAccData;
-        auto& s = listing->_accelerationValues;
-        auto& u = listing->_upgradedAccelerationValues;
-        std::printf("%-14s %8.2f %8s %8s   %8.2f %8s %8s\n", stats->CarName().c_str(), stats->secondsTo100, cell(standard, s.end(), &D::Acceleration).c_str(),
-                    cell(standard, s.end(), &D::Seconds).c_str(), stats->fullyUpgradedSecondsTo100, cell(upgraded, u.end(), &D::Acceleration).c_str(),
-                    cell(upgraded, u.end(), &D::Seconds).c_str());
-        if (!write || (standard == s.end() && upgraded == u.end())) continue;
-        if (!WriteAccelerationValues(text, stats->id, standard == s.end() ? -1.0f : standard->second.Acceleration,
-                                     upgraded == u.end() ? -1.0f : upgraded->second.Acceleration, error)) {
+        auto s = listing->_accelerationValues.find(key);
+        auto u = listing->_upgradedAccelerationValues.find(key);
+        const D* standard = s == listing->_accelerationValues.end() ? nullptr : &s->second;
+        const D* upgraded = u == listing->_upgradedAccelerationValues.end() ? nullptr : &u->second;
+        std::printf("%-14s %8.2f %s   %8.2f %s\n", stats->CarName().c_str(), stats->secondsTo100, cells(standard, stats->secondsTo100).c_str(),
+                    stats->fullyUpgradedSecondsTo100, cells(upgraded, stats->fullyUpgradedSecondsTo100).c_str());
+        // The fully upgraded figure is timed with the standard car's gearing, while the game drives a fully
+        // upgraded car with its last engine upgrade: it is shown for the designer, not written.
+        if (!write || !usable(standard, stats->secondsTo100)) continue;
+        if (!WriteAccelerationValues(text, stats->id, standard->Acceleration, -1.0f, error)) {
             std::fprintf(stderr, "calibration: %s: %s\n", path.c_str(), error.c_str());
             return 1;
         }
