@@ -13,6 +13,7 @@
 #include "game/content/designer_data_check.h"
 #include "game/devtools/acceleration_listing.h"
 #include "game/devtools/autopilot.h"
+#include "game/devtools/debug_panel.h"
 #include "game/devtools/race_recorder.h"
 #include "game/flow/persistent_services.h"
 #include "game/flow/race_launcher.h"
@@ -90,6 +91,7 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
     }
     RegisterGameScenes();
     UiTheme::RegisterInlineIcons();
+    InstallDebugPanel();
     if (!cl.replayFile.empty()) return ReplayPlayback::Start(cl.replayFile, error) && CreateRunHelpers(cl, error);
     if (!cl.raceMode.empty())
         return LaunchRace(*ParseGameMode(cl.raceMode), *ParseRoadType(cl.raceRoad), error) && CreateRunHelpers(cl, error);
