@@ -210,7 +210,7 @@ Engine::Button* MakeButton(Engine::Scene& scene, Engine::GameObject* parent, con
         auto* rt = textGo->GetComponent<Engine::RectTransform>();
         const float inset = hasIcon && !label.empty() ? size.y * 0.35f + iconSize : 0.0f;
         rt->Stretch(inset, 0, 0, 0);
-        const float textSize = std::min(kLabelSize, size.y * 0.42f);
+        const float textSize = std::clamp(size.y * 0.36f, kCaptionSize, 56.0f);
         AddLabel(textGo, label, textSize, true, ink);
     }
     return button;
