@@ -31,7 +31,10 @@ void ChunkSlice::SetValues(const RewardItem& item, float x) {
     if (iconSpRend) iconSpRend->sprite = item.rewardSprite;
     SetType_Count(item);
     PlaceInStrip(gameObject(), {x, 0});
-    if (endRewardObj) endRewardObj->AssignValues(item.itemBgColor, item.rewardSprite, item.amountOrID);
+    if (!endRewardObj) return;
+    endRewardObj->AssignValues(item.itemBgColor, item.rewardSprite, item.amountOrID);
+    // A car's catalogue index means nothing to the player: the win shows what the slice shows.
+    if (item.rewardType != RewardType::Coin) endRewardObj->ShowName(item.name);
 }
 
 }  // namespace Spinvale

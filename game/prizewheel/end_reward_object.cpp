@@ -21,6 +21,11 @@ void EndRewardObject::AssignValues(Engine::Color clr, const std::shared_ptr<Engi
     if (quantText1) quantText1->text = std::to_string(val);
 }
 
+void EndRewardObject::ShowName(const std::string& name) {
+    if (quantText) quantText->text = name;
+    if (quantText1) quantText1->text = name;
+}
+
 void EndRewardObject::PlayAnim(bool coin) {
     SetActive(true);
     // Drawn over the neighbouring slices and the other strip copy.

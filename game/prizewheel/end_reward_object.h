@@ -27,6 +27,7 @@ public:
 
     void SetActive(bool active);
     void AssignValues(Engine::Color clr, const std::shared_ptr<Engine::Sprite>& sp, int val);
+    void ShowName(const std::string& name);
     void PlayAnim(bool coin);
     // Raised by the end of either animation.
     void AnimEndCoin();

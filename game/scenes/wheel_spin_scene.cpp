@@ -160,7 +160,7 @@ GameObject* BuildSliceTemplate(Engine::Scene& scene, GameObject* parent, const s
     end->iconSpriteRend->preserveAspect = true;
     GameObject* amount = Theme::UiObject(scene, "Amount", card);
     Rect(amount)->AnchorAt({0.5f, 0}, {0, 60}, {280, 70});
-    end->quantText = Theme::AddLabel(amount, "0", Theme::kScoreSize, true);
+    end->quantText = Theme::AddLabel(amount, "0", Theme::kLabelSize, true);
     GameObject* banner = Theme::UiObject(scene, "Banner", win);
     Rect(banner)->AnchorAt({0.5f, 1}, {0, 50}, {300, 70});
     Theme::AddPanel(banner, Theme::kPanel);
