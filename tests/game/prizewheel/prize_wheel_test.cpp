@@ -106,16 +106,17 @@ TEST_F(PrizeWheelTest, ANewPlayerHasThreeSpinsAndEachPaidSpinUsesOne) {
     EXPECT_EQ(Ui().Spins(), 0);
 }
 
-// Whatever the seed, the prize paid is the slice standing under the pointer when the strip stops.
+// Whatever the seed, the prize paid is the slice standing under the pointer when the strip stops. At 60
+// frames a second, as in a window, some frames hold no physics step.
 TEST_F(PrizeWheelTest, ASeededSpinGrantsTheSliceUnderThePointer) {
     Engine::Settings().SetInt(UIManager::SPIN_COUNT, 20);
     Open();
-    for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    for (std::uint64_t seed = 1; seed <= 16; ++seed) {
         SCOPED_TRACE(seed);
         Engine::Random::Global().Seed(seed);
         const int64_t fundsBefore = UserData::Funds();
         Ui().OnClickPaidSpin();
-        for (int i = 0; i < 30 * 6 && Scroller().spinning; ++i) Frames(1);
+        for (int i = 0; i < 60 * 6 && Scroller().spinning; ++i) Engine::Runtime::Step(1.0 / 60);
         ASSERT_FALSE(Scroller().spinning);
         ChunkSlice* won = Scroller().tempReward.Get();
         ASSERT_NE(won, nullptr);
