@@ -8,6 +8,7 @@
 #include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/send_to_behaviours.h"
 #include "engine/math/quaternion.h"
 
 namespace Engine::detail {
@@ -64,18 +65,6 @@ b2BodyType ToB2(RigidbodyType2D type) {
 
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
-template <class Fn>
-void SendToBehaviours(GameObject* target, const char* what, Fn&& fn) {
-    Ref<GameObject> alive(target);
-    // Index loop and liveness checks: callbacks may add components or deactivate the object.
-    for (size_t i = 0; alive && i < target->components().size(); ++i) {
-        Component* c = target->components()[i].get();
-        if (!c->IsBehaviour()) continue;
-        auto* b = static_cast<Behaviour*>(c);
-        if (!b->isActiveAndEnabled()) continue;
-        Runtime::CallSafely(what, b, [&] { fn(b); });
-    }
-}
 
 }  // namespace
 
