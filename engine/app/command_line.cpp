@@ -21,7 +21,7 @@ bool ParseNumber(std::string_view text, T& out) {
 std::string UsageText(const std::string& programName) {
     return "usage: " + programName + " [--headless] [--seed N] [--data-dir DIR] [--fps N] [--race MODE ROAD] [--autopilot] "
            "[--seconds S] [--sign-in STATUS] [--script FILE] [--report FILE|-] [--trace FILE] [--screenshot FILE] "
-           "[--replay FILE] [--log-level message|warning|error|none] [--uncapped] [--window WxH]";
+           "[--replay FILE] [--scene NAME] [--calibrate [--write]] [--log-level message|warning|error|none] [--uncapped] [--window WxH]";
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error) {
@@ -106,6 +106,14 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             const char* v = value("a sign-in status");
             if (!v) return false;
             out.signIn = v;
+        } else if (arg == "--scene") {
+            const char* v = value("a scene name");
+            if (!v) return false;
+            out.sceneName = v;
+        } else if (arg == "--calibrate") {
+            out.calibrate = true;
+        } else if (arg == "--write") {
+            out.calibrateWrite = true;
         } else if (arg == "--log-level") {
             const char* v = value("a level");
             if (!v) return false;
@@ -124,6 +132,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     }
     if (!out.screenshotFile.empty() && !out.seconds) {
         error = "--screenshot needs --seconds to say when to take it";
+        return false;
+    }
+    if (out.calibrateWrite && !out.calibrate) {
+        error = "--write belongs to --calibrate";
         return false;
     }
     // A script may still drive the playback's own buttons; the race follows the recording.

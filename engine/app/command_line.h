@@ -28,6 +28,9 @@ struct CommandLine {
     std::string screenshotFile;
     std::string replayFile;       // a recorded race to play back instead of a new one
     std::string signIn;           // the game service's sign-in answer for this run; the game checks it
+    std::string sceneName;        // open this scene at start instead of the start scene
+    bool calibrate = false;       // run the acceleration calibration over every car and exit
+    bool calibrateWrite = false;  // ... and write what it found into the cars' data
     LogLevel logLevel = LogLevel::Message;
     bool help = false;
 };

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "engine/app/dev_panel.h"
 #include "engine/app/frame_timing.h"
 #include "engine/app/run_report.h"
 #include "engine/app/stats_overlay.h"
@@ -118,6 +119,7 @@ bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& err
                 if (hooks.idleFrame) hooks.idleFrame(dt);
             });
         }
+        DevPanel::Draw();
         if (!cl.screenshotFile.empty() && cl.seconds && Time::timeAsDouble() >= *cl.seconds - 1e-9) {
             std::string shotError;
             if (!Window::SaveScreenshot(cl.screenshotFile, shotError)) Log::Error(shotError);
@@ -131,6 +133,7 @@ bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& err
         const double renderMs = stats.renderMilliseconds + milliseconds(Clock::now() - stepped);
         frameTiming.Add(updateMs, renderMs, stats);
         if (Input::GetKeyDown(KeyCode::F3)) statsOverlay.Toggle();
+        if (Input::GetKeyDown(KeyCode::F1)) DevPanel::Toggle();
         if (statsOverlay.Visible()) statsOverlay.Add(updateMs, renderMs, stats);
         if (cl.uncapped) continue;
         int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
@@ -209,6 +212,7 @@ int RunMain(int argc, const char* const* argv, const GameHooks& hooks) {
     if (gameStatus() != 0) status = gameStatus();
     Runtime::Shutdown();
     AudioDevice::Close();
+    DevPanel::Shutdown();
     if (Window::IsOpen()) Window::Close();
     return status;
 }

@@ -17,6 +17,8 @@ class Transform;
 class Coroutine;
 struct Collision;
 class Collider;
+struct Collision2D;
+class Collider2D;
 
 // Every concrete component type puts this in its class body; Instantiate copies components through it.
 #define ENGINE_COMPONENT(Type)                                                                     \
@@ -91,6 +93,10 @@ public:
     virtual void OnTriggerEnter(Collider* /*other*/) {}
     virtual void OnTriggerStay(Collider* /*other*/) {}
     virtual void OnTriggerExit(Collider* /*other*/) {}
+    virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+    virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
+    virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
 
     // Coroutines stop when the object is deactivated or destroyed.
     int StartCoroutine(Coroutine coroutine);

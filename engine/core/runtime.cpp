@@ -55,7 +55,7 @@ struct State {
     std::vector<DelayedDestroy> delayedDestroys;
     std::vector<std::shared_ptr<detail::ObjectToken>> destroyQueue;
     std::function<void()> inputHook, tweenHook, renderHook;
-    std::function<void(float)> physicsHook;
+    std::function<void(float)> physicsHooks[2];
     std::vector<std::function<void()>> shutdownHooks;
     Task* running = nullptr;  // the task whose coroutine is executing now
     int callDepth = 0;        // engine calls that may run lifecycle callbacks, on the stack
@@ -210,7 +210,9 @@ void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
 bool Runtime::InFrame() { return S().inFrame; }
 
 void Runtime::SetInputHook(std::function<void()> hook) { S().inputHook = std::move(hook); }
-void Runtime::SetPhysicsHook(std::function<void(float)> hook) { S().physicsHook = std::move(hook); }
+void Runtime::SetPhysicsHook(PhysicsSlot slot, std::function<void(float)> hook) {
+    S().physicsHooks[static_cast<int>(slot)] = std::move(hook);
+}
 void Runtime::SetTweenHook(std::function<void()> hook) { S().tweenHook = std::move(hook); }
 void Runtime::SetRenderHook(std::function<void()> hook) { S().renderHook = std::move(hook); }
 void Runtime::AddShutdownHook(std::function<void()> hook) { S().shutdownHooks.push_back(std::move(hook)); }
@@ -388,7 +390,8 @@ void Runtime::Step(double realDelta) {
         Time::inFixed_ = true;
         RunPendingStarts();
         ForEachStarted("FixedUpdate", [](Behaviour* b) { b->FixedUpdate(); });
-        if (s.physicsHook) s.physicsHook(static_cast<float>(Time::fixedDeltaTime_));
+        for (auto& hook : s.physicsHooks)
+            if (hook) hook(static_cast<float>(Time::fixedDeltaTime_));
         Time::physicsSteps_++;
         ResumeFixedCoroutines();
         Time::inFixed_ = false;
@@ -477,7 +480,7 @@ void Runtime::ResetForTests() {
     s.inputHook = nullptr;
     s.tweenHook = nullptr;
     s.renderHook = nullptr;
-    s.physicsHook = nullptr;
+    for (auto& hook : s.physicsHooks) hook = nullptr;
     Time::ResetForTests();
 }
 

@@ -28,7 +28,9 @@ public:
 
     // Modules (input, physics, tweens, render) plug into the loop here; an empty function removes the hook.
     static void SetInputHook(std::function<void()> hook);
-    static void SetPhysicsHook(std::function<void(float)> hook);
+    // Each fixed step runs the 3D world's step, then the 2D world's.
+    enum class PhysicsSlot { World3D, World2D };
+    static void SetPhysicsHook(PhysicsSlot slot, std::function<void(float)> hook);
     static void SetTweenHook(std::function<void()> hook);
     static void SetRenderHook(std::function<void()> hook);
     // Called once per loop after the scenes are torn down (modules free their worlds).

@@ -142,7 +142,7 @@ KeyCode Input::KeyFromName(std::string_view name) {
         {"enter", KeyCode::Return},  {"escape", KeyCode::Escape},   {"lshift", KeyCode::LeftShift},
         {"rshift", KeyCode::RightShift}, {"tab", KeyCode::Tab},     {"backspace", KeyCode::Backspace},
         {"1", KeyCode::Alpha1},      {"2", KeyCode::Alpha2},        {"3", KeyCode::Alpha3},      {"4", KeyCode::Alpha4},
-        {"5", KeyCode::Alpha5},      {"6", KeyCode::Alpha6},        {"7", KeyCode::Alpha7},      {"f3", KeyCode::F3},
+        {"5", KeyCode::Alpha5},      {"6", KeyCode::Alpha6},        {"7", KeyCode::Alpha7},      {"f3", KeyCode::F3}, {"f1", KeyCode::F1},
         {"c", KeyCode::C},           {"plus", KeyCode::Plus},       {"minus", KeyCode::Minus},
     };
     for (auto& [k, v] : names)

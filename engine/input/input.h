@@ -15,7 +15,7 @@ enum class KeyCode {
     W, A, S, D, Q, E, R, F, G, P,
     Space, Return, Escape, LeftShift, RightShift, Tab, Backspace,
     Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7,
-    F3,
+    F1, F3,
     C, Plus, Minus,
     Count
 };

@@ -2,26 +2,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/send_to_behaviours.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_world.h"
 
 namespace Engine::detail {
-namespace {
-
-template <class Fn>
-void SendToBehaviours(GameObject* target, const char* what, Fn&& fn) {
-    Ref<GameObject> alive(target);
-    // Index loop and liveness checks: callbacks may add components or deactivate the object.
-    for (size_t i = 0; alive && i < target->components().size(); ++i) {
-        Component* c = target->components()[i].get();
-        if (!c->IsBehaviour()) continue;
-        auto* b = static_cast<Behaviour*>(c);
-        if (!b->isActiveAndEnabled()) continue;
-        Runtime::CallSafely(what, b, [&] { fn(b); });
-    }
-}
-
-}  // namespace
 
 ContactTracker::Side ContactTracker::SideOf(Collider* collider) {
     Side side;

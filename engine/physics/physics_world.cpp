@@ -82,7 +82,7 @@ PhysicsWorld& PhysicsWorld::Get() {
             shutdownHooked = true;
             Runtime::AddShutdownHook([] { DestroyInstance(); });
         }
-        Runtime::SetPhysicsHook([](float dt) {
+        Runtime::SetPhysicsHook(Runtime::PhysicsSlot::World3D, [](float dt) {
             if (instance) instance->Step(dt);
         });
     }
@@ -96,7 +96,7 @@ void PhysicsWorld::DestroyInstance() {
     PhysicsWorld* world = instance;
     instance = nullptr;
     delete world;
-    Runtime::SetPhysicsHook(nullptr);
+    Runtime::SetPhysicsHook(Runtime::PhysicsSlot::World3D, nullptr);
 }
 
 PhysicsWorld::PhysicsWorld() {

@@ -16,6 +16,7 @@ SDL_Window* window = nullptr;
 
 KeyCode FromSdl(SDL_Keycode k) {
     switch (k) {
+        case SDLK_F1: return KeyCode::F1;
         case SDLK_F3: return KeyCode::F3;
         case SDLK_c: return KeyCode::C;
         // "+" shares its key with "=" on most layouts.
@@ -56,6 +57,7 @@ KeyCode FromSdl(SDL_Keycode k) {
     }
 }
 SDL_GLContext context = nullptr;
+std::function<bool(const void*)> eventFilter;
 bool paused = false;
 
 void SetPaused(const WindowEvents& events, bool p) {
@@ -108,9 +110,14 @@ void Window::Close() {
 
 bool Window::IsOpen() { return window != nullptr; }
 
+void* Window::NativeWindow() { return window; }
+void* Window::NativeContext() { return context; }
+void Window::SetEventFilter(std::function<bool(const void* event)> filter) { eventFilter = std::move(filter); }
+
 void Window::PumpEvents(const WindowEvents& events) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (eventFilter && e.type != SDL_QUIT && eventFilter(&e)) continue;
         switch (e.type) {
             case SDL_QUIT:
                 if (events.quit) events.quit();

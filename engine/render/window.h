@@ -24,6 +24,11 @@ public:
     static int Width();
     static int Height();
     static const char* VideoDriver();
+    // The SDL window and its GL context, for the developer panel's backends; null without a window.
+    static void* NativeWindow();
+    static void* NativeContext();
+    // Sees every window event first (an SDL_Event); returning true keeps it from the game.
+    static void SetEventFilter(std::function<bool(const void* event)> filter);
     // Reads back the last presented frame and writes a PNG.
     [[nodiscard]] static bool SaveScreenshot(const std::string& path, std::string& error);
 };

@@ -12,7 +12,9 @@
 #include "engine/storage/data_folder.h"
 #include "game/content/assets_folder.h"
 #include "game/content/designer_data_check.h"
+#include "game/devtools/acceleration_listing.h"
 #include "game/devtools/autopilot.h"
+#include "game/devtools/debug_panel.h"
 #include "game/devtools/race_recorder.h"
 #include "game/flow/persistent_services.h"
 #include "game/flow/race_launcher.h"
@@ -44,6 +46,8 @@ void ListenToSceneLoads() {
     sceneLoads = Engine::SceneManager::sceneLoaded().Listen(
         [](Engine::Scene* scene, Engine::LoadSceneMode) { loadedScenes.push_back(scene ? scene->name() : std::string()); });
 }
+// Set by a calibration run: the run ends after it, with its status.
+std::optional<int> calibrationStatus;
 
 // The runner's helpers live for the whole run, across every scene load.
 bool CreateRunHelpers(const Engine::CommandLine& cl, std::string& error) {
@@ -67,6 +71,10 @@ bool CreateRunHelpers(const Engine::CommandLine& cl, std::string& error) {
 bool ValidateArguments(const Engine::CommandLine& cl, std::string& error) {
     if (!cl.signIn.empty() && cl.signIn != kNeverAnswers && !ParseSignInStatus(cl.signIn)) {
         error = "--sign-in: unknown status '" + cl.signIn + "' (" + SignInChoices() + ")";
+        return false;
+    }
+    if (cl.calibrate && !cl.headless) {
+        error = "--calibrate runs headless: add --headless";
         return false;
     }
     if (cl.raceMode.empty()) return true;
@@ -98,12 +106,28 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
     scripted = !cl.scriptFile.empty();
     frozenSeconds = 0.0;
     SetSignInOverride(cl.signIn);
+    if (cl.calibrate) {
+        calibrationStatus = RunAccelerationCalibration(cl.calibrateWrite);
+        return true;
+    }
     RegisterGameScenes();
     ListenToSceneLoads();
     UiTheme::RegisterInlineIcons();
+    InstallDebugPanel();
     if (!cl.replayFile.empty()) return ReplayPlayback::Start(cl.replayFile, error) && CreateRunHelpers(cl, error);
     if (!cl.raceMode.empty())
         return LaunchRace(*ParseGameMode(cl.raceMode), *ParseRoadType(cl.raceRoad), error) && CreateRunHelpers(cl, error);
+    if (!cl.sceneName.empty()) {
+        if (!Engine::SceneManager::IsRegistered(cl.sceneName)) {
+            error = "--scene: no scene is called '" + cl.sceneName + "'";
+            return false;
+        }
+        // What the start scene would have made before any other scene opens.
+        Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Dummy));
+        if (!PrepareGameContent(error)) return false;
+        Engine::SceneManager::LoadScene(cl.sceneName);
+        return CreateRunHelpers(cl, error);
+    }
     Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Loading));
     return CreateRunHelpers(cl, error);
 }
@@ -112,6 +136,7 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
 // commands for the results screen); a player's window stays on the results. Either way `--seconds` ends the
 // run, counted on through the time frozen under the results screen.
 bool Finished() {
+    if (calibrationStatus) return true;
     // A replay runs all its recorded frames, whatever the race does in them.
     if (ReplayPlayback::Active()) return ReplayPlayback::Finished();
     auto* recorder = RaceRecorder::Instance();
@@ -146,7 +171,7 @@ Engine::GameHooks MakeGameHooks() {
     hooks.finish = Finish;
     hooks.save = UserData::SaveBeforeExit;
     hooks.frameStep = ReplayChannel::BeginFrame;
-    hooks.failureStatus = ReplayPlayback::FailureStatus;
+    hooks.failureStatus = [] { return calibrationStatus.value_or(0) != 0 ? *calibrationStatus : ReplayPlayback::FailureStatus(); };
     hooks.framesThisTick = ReplayViewer::FramesThisTick;
     hooks.idleFrame = ReplayViewer::IdleFrame;
     return hooks;

@@ -7,6 +7,7 @@
 #include "game/scenes/menu_scene.h"
 #include "game/scenes/pause_scene.h"
 #include "game/scenes/service_screens.h"
+#include "game/scenes/wheel_spin_scene.h"
 #include "game/shared/game_types.h"
 
 namespace Korvane {
@@ -20,7 +21,7 @@ void RegisterGameScenes() {
     SceneManager::RegisterScene(static_cast<int>(ScenesId::Game), kGameSceneName, BuildGameScene);
     SceneManager::RegisterScene(static_cast<int>(ScenesId::Dummy), kDummySceneName, {});
     SceneManager::RegisterScene(-1, kEndSceneName, BuildEndScene);
-    SceneManager::RegisterScene(-1, kWheelSpinSceneName, {});
+    SceneManager::RegisterScene(-1, kWheelSpinSceneName, BuildWheelSpinScene);
     SceneManager::RegisterScene(-1, kPauseSceneName, BuildPauseScene);
     SceneManager::RegisterScene(-1, kLeaderboardSceneName, BuildLeaderboardScene);
     SceneManager::RegisterScene(-1, kAchievementsSceneName, BuildAchievementsScene);

@@ -153,6 +153,8 @@ public:
     // Velocity change of the current physics step, m/s.
     float AccelerationStep() const { return acceleration; }
     float SteerFactor() const { return steerFactor; }
+    // The last value Steer was given.
+    float SteerInput() const { return steerAmount; }
     // Heading relative to straight ahead, degrees.
     float CurrentYAngle() const { return currentYAngle; }
     Engine::Vector3 CurrentTilt() const { return currentTilt; }
