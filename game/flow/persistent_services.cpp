@@ -12,6 +12,7 @@
 #include "game/flow/loading_controller.h"
 #include "game/hud/notifications_controller.h"
 #include "game/hud/notifications_view.h"
+#include "game/prizewheel/watch_video_spin_wheel.h"
 #include "game/services/ads_controller.h"
 #include "game/services/game_services_controller.h"
 #include "game/ui/sponsor_card.h"
@@ -69,6 +70,14 @@ void CreatePersistentServices() {
         LoadAssetJson("services.json", services);
         object()->AddComponent<SponsorCardPresenter>();
         object()->AddComponent<AdsController>()->Initialize(ReadRewardedVideoSettings(services));
+        // The prize wheel's video button goes through the same service.
+        Spinvale::RewardedVideo::ready = [] {
+            const AdsController* ads = AdsController::Instance();
+            return ads && ads->RewardedAdReady();
+        };
+        Spinvale::RewardedVideo::setupButton = [](Engine::Button* button, std::function<void()> finished) {
+            if (auto* ads = AdsController::Instance()) ads->SetupRewardedButton(button, std::move(finished));
+        };
     }
 }
 

@@ -24,7 +24,6 @@
 #include "game/prizewheel/strip_units.h"
 #include "game/prizewheel/ui_manager.h"
 #include "game/prizewheel/watch_video_spin_wheel.h"
-#include "game/services/ads_controller.h"
 #include "game/ui/ui_theme.h"
 #include "game/vehicle/car_stats.h"
 
@@ -197,14 +196,6 @@ GameObject* Pill(Engine::Scene& scene, GameObject* parent, const std::string& na
 
 void BuildWheelSpinScene(Engine::Scene& scene) {
     Theme::RegisterInlineIcons();
-    // The wheel's video button goes through the game's rewarded-video service.
-    Spinvale::RewardedVideo::ready = [] {
-        const AdsController* ads = AdsController::Instance();
-        return ads && ads->RewardedAdReady();
-    };
-    Spinvale::RewardedVideo::setupButton = [](Engine::Button* button, std::function<void()> finished) {
-        if (auto* ads = AdsController::Instance()) ads->SetupRewardedButton(button, std::move(finished));
-    };
     // The screen draws over a plain clear; nothing of the world is in view.
     auto* camera = GameObject::Create("Main Camera", &scene)->AddComponent<Engine::Camera>();
     camera->clearFlags = Engine::CameraClearFlags::SolidColor;

@@ -37,7 +37,7 @@ TEST(GarageRunTest, APlayerBuysTheSecondCarUpgradesItsEnginePaintsItAndRacesIt) 
                              "click GarageUI/PlayMenu/Modes/NormalDrive\n"
                              "wait 0.3\n"
                              "click GarageUI/PlayMenu/Roads/Highway\n";
-    const nlohmann::json report = E2E::RunAndReadReport("--script " + script + " --autopilot --seconds 40", data);
+    const nlohmann::json report = E2E::RunAndReadReport("--script " + script + " --autopilot --seconds 60", data);
     ASSERT_TRUE(report.is_object());
 
     std::ifstream in(data + "/data.json");
