@@ -9,6 +9,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/core/log.h"
+#include "engine/storage/data_folder.h"
+#include "game/replay/replay_store.h"
+#include "game/replay/replay_viewer.h"
 #include "game/shared/game_types.h"
 #include "game/shared/static_data.h"
 #include "game/ui/end_screen_panel.h"
@@ -17,6 +21,17 @@
 
 namespace Korvane {
 namespace {
+
+// The race just run is the newest kept race: the recorder keeps it at the game over.
+void WatchLatestRace() {
+    for (const StoredReplay& kept : ReplayStore::List(Engine::PersistentDataPath())) {
+        if (kept.best) continue;
+        std::string error;
+        if (!ReplayViewer::Watch(kept.path, error)) Engine::Log::Error("The replay cannot be watched: " + error);
+        return;
+    }
+    Engine::Log::Error("The replay cannot be watched: no race is kept");
+}
 
 using Engine::Vector2;
 using UiTheme::ButtonStyle;
@@ -55,6 +70,7 @@ Engine::GameObject* PanelInRow(Engine::Scene& scene, Engine::GameObject* results
 }  // namespace
 
 void BuildEndScene(Engine::Scene& scene) {
+    if (!GameOverController::watchReplay) GameOverController::watchReplay = WatchLatestRace;
     Engine::GameObject* canvas = UiTheme::MakeCanvas(scene, "EndCanvas", 50)->gameObject();
     // The race stays visible, frozen and dimmed, behind the results.
     Engine::GameObject* dim = UiTheme::UiObject(scene, "Dim", canvas);

@@ -145,17 +145,11 @@ TEST_F(GameOverControllerTest, AFailedVideoGivesNothing) {
     EXPECT_TRUE(screen->rewardedAdButton->gameObject()->activeSelf());
 }
 
-TEST_F(GameOverControllerTest, WatchReplayIsOfferedOnlyWithAViewer) {
-    GameOverController* screen = EndRace(10.0f);
-    ASSERT_TRUE(screen);
-    EXPECT_FALSE(Engine::GameObject::Find("EndCanvas/Results/WatchReplay"));
-
+TEST_F(GameOverControllerTest, WatchReplayHandsTheRaceToTheViewer) {
     int watched = 0;
     GameOverController::watchReplay = [&] { ++watched; };
-    Engine::SceneManager::UnloadSceneAsync(kEndSceneName);
-    RealSeconds(0.1);
-    Engine::SceneManager::LoadSceneAsync(kEndSceneName, Engine::LoadSceneMode::Additive);
-    RealSeconds(0.1);
+    GameOverController* screen = EndRace(10.0f);
+    ASSERT_TRUE(screen);
     Engine::GameObject* button = Engine::GameObject::Find("EndCanvas/Results/WatchReplay");
     ASSERT_TRUE(button);
     RealSeconds(4.0);
