@@ -18,6 +18,7 @@
 #include "game/devtools/race_recorder.h"
 #include "game/flow/persistent_services.h"
 #include "game/flow/race_launcher.h"
+#include "game/flow/race_pause.h"
 #include "game/profile/user_data.h"
 #include "game/shared/replay_channel.h"
 #include "game/replay/replay_player.h"
@@ -134,15 +135,16 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
 
 // A headless or scripted run ends at its game over (the runner carries it on while a script still has
 // commands for the results screen); a player's window stays on the results. Either way `--seconds` ends the
-// run, counted on through the time frozen under the results screen.
+// run, counted on through the time frozen under the results and the pause screen.
 bool Finished() {
     if (calibrationStatus) return true;
     // A replay runs all its recorded frames, whatever the race does in them.
     if (ReplayPlayback::Active()) return ReplayPlayback::Finished();
     auto* recorder = RaceRecorder::Instance();
     const bool over = recorder && recorder->GameOverReached();
-    // Only the results' freeze: a tutorial panel stops the race's own clock, which --seconds waits out.
-    if (over && Engine::Time::timeScale() == 0.0f) frozenSeconds += Engine::Time::unscaledDeltaTime();
+    // The results' and the pause screen's freeze count; a tutorial panel stops the race's own clock, which
+    // --seconds waits out.
+    if ((over || RacePause::IsOpen()) && Engine::Time::timeScale() == 0.0f) frozenSeconds += Engine::Time::unscaledDeltaTime();
     if (runSeconds && Engine::Time::timeAsDouble() + frozenSeconds >= *runSeconds - 1e-9) return true;
     return over && (Engine::Application::isHeadless() || scripted);
 }

@@ -51,6 +51,18 @@ TEST(StartRunTest, AScriptPausesResumesAndReplaysTheRace) {
     EXPECT_TRUE(r["errors"].empty()) << r["errors"].dump();
 }
 
+// --seconds ends a run left on the pause screen: the frozen race's clock stands still, the run's does not.
+TEST(StartRunTest, ARunLeftPausedEndsAtItsSeconds) {
+    const std::string data = E2E::TempDir();
+    const std::string script = data + "-left-paused.txt";
+    std::ofstream(script) << "wait 6\nkey Escape\n";
+    std::ofstream(data + "/settings.json") << R"({"IsTutorialDone":{"type":"int","value":1}})";
+    const nlohmann::json r = E2E::RunAndReadReport("--race FreeRoaming Highway --autopilot --seconds 10 --script " + script, data);
+    EXPECT_EQ(r["scene"], "Gameplay Scene");
+    EXPECT_EQ(r["scenes"].get<Strings>().back(), "Pause Scene");
+    EXPECT_LT(r.value("gameSeconds", 99.0), 7.0) << "the race stood still from the pause on";
+}
+
 // In a window the start scene draws its picture with no camera in the scene.
 TEST(StartRunTest, TheStartSceneIsDrawn) {
     Engine::StorageTest::TempFolder folder;
