@@ -5,23 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
-#include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "engine/render/renderer.h"
 #include "engine/render/texture.h"
-#include "engine/render/window.h"
 #include "engine/ui/canvas_group.h"
-#include "tests/engine/render/test_image.h"
-#include "ui_test_support.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "tests/engine/ui/ui_render_fixture.h"
 
 namespace {
 
@@ -30,49 +21,8 @@ using Engine::GameObject;
 using Engine::Vector2;
 using EngineTest::Rgb;
 
-constexpr int kWidth = 480, kHeight = 270;  // a quarter of the reference layout
-
-class UiPassTest : public EngineTest::UiFixture {
+class UiPassTest : public EngineTest::UiRenderFixture<480, 270> {  // a quarter of the reference layout
 public:
-    static void SetUpTestSuite() {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();  // Mesa keeps allocations of its own until the process ends
-#endif
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        std::string error;
-        if (!Engine::Window::Open("ui test", kWidth, kHeight, error)) openError_ = error;
-    }
-    static void TearDownTestSuite() {
-        if (Engine::Window::IsOpen()) Engine::Window::Close();
-        unsetenv("SDL_VIDEODRIVER");
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
-    }
-    void SetUp() override {
-        if (!Engine::Window::IsOpen()) GTEST_SKIP() << "no GL context on this machine: " << openError_;
-        UiFixture::SetUp();
-        Engine::Renderer::Install();
-        Engine::Renderer::AddPass(Engine::RenderPassSlot::ScreenUi, Engine::MakeUiPass());
-        GameObject* go = GameObject::Create("Main Camera");
-        go->SetTag(std::string(Engine::Camera::kMainCameraTag));
-        auto* camera = go->AddComponent<Engine::Camera>();
-        camera->clearFlags = Engine::CameraClearFlags::SolidColor;
-        camera->backgroundColor = Color::black();
-    }
-    void TearDown() override {
-        if (!Engine::Window::IsOpen()) return;
-        UiFixture::TearDown();
-    }
-    EngineTest::Image Shoot(const std::string& name) {
-        Frames(2);
-        const std::string path = ::testing::TempDir() + "ui_" + name + ".png";
-        std::string error;
-        EXPECT_TRUE(Engine::Window::SaveScreenshot(path, error)) << error;
-        EngineTest::Image image;
-        EXPECT_TRUE(image.Load(path)) << path;
-        return image;
-    }
     Engine::Image* Panel(GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size, Color color) {
         Engine::RectTransform* rt = Element(parent, "Panel", anchor, position, size);
         auto* image = rt->gameObject()->AddComponent<Engine::Image>();
@@ -80,7 +30,6 @@ public:
         return image;
     }
 
-    static inline std::string openError_;
 };
 
 TEST_F(UiPassTest, ImagesFillAndFadeWhereTheirRectanglesLie) {

@@ -1,0 +1,77 @@
+// Screen UI drawn through a real GL context (SDL's offscreen driver on Mesa) and read back as a PNG, for
+// tests that check what a player would see. A suite opens one window of its size; it skips where the
+// machine cannot create a context.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/camera/camera.h"
+#include "engine/core/game_object.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+#include "engine/ui/ui_pass.h"
+#include "tests/engine/render/test_image.h"
+#include "tests/engine/ui/ui_test_support.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace EngineTest {
+
+template <int Width, int Height>
+class UiRenderFixture : public UiFixture {
+public:
+    static constexpr int kWidth = Width, kHeight = Height;
+
+    static void SetUpTestSuite() {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_disable();  // Mesa keeps allocations of its own until the process ends
+#endif
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        std::string error;
+        if (!Engine::Window::Open("ui render test", kWidth, kHeight, error)) openError_ = error;
+    }
+    static void TearDownTestSuite() {
+        if (Engine::Window::IsOpen()) Engine::Window::Close();
+        unsetenv("SDL_VIDEODRIVER");
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
+    }
+    void SetUp() override {
+        if (!Engine::Window::IsOpen()) GTEST_SKIP() << "no GL context on this machine: " << openError_;
+        UiFixture::SetUp();
+        Engine::Renderer::Install();
+        Engine::Renderer::AddPass(Engine::RenderPassSlot::ScreenUi, Engine::MakeUiPass());
+        Engine::GameObject* go = Engine::GameObject::Create("Main Camera");
+        go->SetTag(std::string(Engine::Camera::kMainCameraTag));
+        camera = go->AddComponent<Engine::Camera>();
+        camera->clearFlags = Engine::CameraClearFlags::SolidColor;
+        camera->backgroundColor = Engine::Color::black();
+    }
+    void TearDown() override {
+        if (!Engine::Window::IsOpen()) return;
+        UiFixture::TearDown();
+    }
+    // Two frames drawn, then the window as a PNG in the test's temporary folder.
+    Image Shoot(const std::string& name) {
+        Frames(2);
+        const std::string path = ::testing::TempDir() + "ui_" + name + ".png";
+        std::string error;
+        EXPECT_TRUE(Engine::Window::SaveScreenshot(path, error)) << error;
+        Image image;
+        EXPECT_TRUE(image.Load(path)) << path;
+        return image;
+    }
+
+    Engine::Camera* camera = nullptr;
+
+private:
+    static inline std::string openError_;
+};
+
+}  // namespace EngineTest
