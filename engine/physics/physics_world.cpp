@@ -190,6 +190,7 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
 void PhysicsWorld::Register(Collider* c) {
     if (c->registered_) return;
     c->registered_ = true;
+    ++version_;
     c->worldIndex_ = static_cast<int>(colliders_.size());
     colliders_.push_back(c);
     MarkDirty(c);
@@ -203,6 +204,7 @@ void PhysicsWorld::Unregister(Collider* c) {
     c->shape_.reset();
     c->rigidbody_ = nullptr;
     SwapRemove(colliders_, c);
+    ++version_;
     c->registered_ = false;
     c->dirty_ = false;
 }
@@ -480,6 +482,7 @@ void PhysicsWorld::SyncColliderPose(Collider* c, bool refreshProxy) {
 // Step ----------------------------------------------------------------------------------------------------
 
 void PhysicsWorld::Step(float dt) {
+    ++version_;
     Sync();
     for (Rigidbody* rb : bodies_) {
         rb->HoldFrozenAxes();

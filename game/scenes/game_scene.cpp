@@ -5,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
+#include "engine/ui/canvas.h"
 #include "game/cameras/race_camera_rig.h"
 #include "game/content/road_content.h"
 #include "game/content/scenery_content.h"

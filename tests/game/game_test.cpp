@@ -2,6 +2,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/render/render_settings.h"
 #include "engine/resources/resources.h"
 #include "engine/storage/data_folder.h"
@@ -22,6 +23,8 @@ void ResetAllForTests(const std::string& dataFolder) {
     Engine::ResetSettingsForTests(dataFolder + "/settings.json");
     UserData::ResetForTests();
     StaticData::ResetForTests();
+    // The headless game unless a test asks for a window.
+    Engine::Application::SetHeadless(true);
 }
 
 void FreshRuntime() {
