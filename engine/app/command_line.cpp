@@ -21,7 +21,7 @@ bool ParseNumber(std::string_view text, T& out) {
 std::string UsageText(const std::string& programName) {
     return "usage: " + programName + " [--headless] [--seed N] [--data-dir DIR] [--fps N] [--race MODE ROAD] [--autopilot] "
            "[--seconds S] [--script FILE] [--report FILE|-] [--trace FILE] [--screenshot FILE] "
-           "[--replay FILE] [--log-level message|warning|error|none] [--uncapped]";
+           "[--replay FILE] [--log-level message|warning|error|none] [--uncapped | --max-fps N]";
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error) {
@@ -58,6 +58,13 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
                 return false;
             }
             out.fpsGiven = true;
+        } else if (arg == "--max-fps") {
+            const char* v = value("a frame rate");
+            if (!v) return false;
+            if (!ParseNumber(v, out.maxFps) || out.maxFps < 1 || out.maxFps > 1000) {
+                error = std::string("--max-fps: '") + v + "' is not a frame rate from 1 to 1000";
+                return false;
+            }
         } else if (arg == "--seconds") {
             const char* v = value("a number of seconds");
             if (!v) return false;
@@ -100,6 +107,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             error = "unknown option '" + std::string(arg) + "'";
             return false;
         }
+    }
+    if (out.uncapped && out.maxFps > 0) {
+        error = "--uncapped and --max-fps cannot go together";
+        return false;
     }
     if (!out.screenshotFile.empty() && out.headless) {
         error = "--screenshot needs a window and cannot work with --headless";

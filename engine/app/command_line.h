@@ -19,6 +19,8 @@ struct CommandLine {
     bool autopilot = false;
     // Windowed runs draw frames as fast as they can instead of at the game's frame rate (benchmarks).
     bool uncapped = false;
+    // Windowed runs draw at most this many frames a second instead of the game's rate; 0: the game's.
+    int maxFps = 0;
     std::optional<double> seconds;   // stop after this much game time
     std::string scriptFile;
     std::string reportFile;       // "-" is standard output

@@ -24,6 +24,10 @@ public:
     static int Width();
     static int Height();
     static const char* VideoDriver();
+    // Whether presenting now waits for the display; false when the driver cannot (a virtual display).
+    static bool SetVSync(bool on);
+    // The display's refresh rate in Hz, 60 when it does not say.
+    static int RefreshRate();
     // Reads back the last presented frame and writes a PNG.
     [[nodiscard]] static bool SaveScreenshot(const std::string& path, std::string& error);
 };
