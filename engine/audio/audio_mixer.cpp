@@ -56,7 +56,7 @@ float ClipSample(const AudioClip& clip, long frame, int channel, long frames, bo
         frame %= frames;
     }
     const int ch = std::min(channel, clip.channels - 1);
-    return clip.samples[static_cast<size_t>(frame * clip.channels + ch)];
+    return clip.Sample(static_cast<size_t>(frame * clip.channels + ch));
 }
 
 // Starts and stops ramp over this many frames.
@@ -134,7 +134,7 @@ bool PrepareVoice(AudioSource& s, const Hearing& h, int frames, Voice& v) {
     const AudioClip& clip = *s.clip;
     v.fading = s.fadingOut();
     v.count = v.fading ? std::min(frames, kEdgeFadeFrames) : frames;
-    v.clipFrames = static_cast<long>(clip.samples.size() / static_cast<size_t>(clip.channels));
+    v.clipFrames = static_cast<long>(clip.sampleCount() / static_cast<size_t>(clip.channels));
     if (v.clipFrames == 0) {
         s.FinishPlaying();
         return false;

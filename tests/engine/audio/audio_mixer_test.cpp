@@ -85,6 +85,25 @@ TEST_F(AudioMixerTest, AOneShotEndsWithItsClipAndALoopGoesOn) {
     EXPECT_NEAR(looping->time(), 0.05f, 0.001f);
 }
 
+TEST_F(AudioMixerTest, SixteenBitSamplesPlayAsTheirFloats) {
+    const auto tone = Tone(300.0f, 0.25f);
+    auto narrow = std::make_shared<AudioClip>();
+    narrow->channels = tone->channels;
+    for (float s : tone->samples) narrow->samples16.push_back(static_cast<int16_t>(std::lround(s * 32767.0f)));
+    AudioSource* wide = Source(tone);
+    wide->Play();
+    const std::vector<float> fromFloats = AudioMixer::Render(0.3f);
+    wide->Stop();
+    AudioMixer::Render(0.01f);
+    AudioSource* sixteen = Source(narrow);
+    sixteen->Play();
+    EXPECT_NEAR(sixteen->clip->length(), 0.25f, 1e-4f);
+    const std::vector<float> fromSixteen = AudioMixer::Render(0.3f);
+    ASSERT_EQ(fromFloats.size(), fromSixteen.size());
+    for (size_t i = 0; i < fromFloats.size(); ++i) ASSERT_NEAR(fromFloats[i], fromSixteen[i], 1e-4f) << i;
+    EXPECT_FALSE(sixteen->isPlaying());
+}
+
 TEST_F(AudioMixerTest, AFadeInRisesToFullVolumeOverItsTime) {
     AudioSource* source = Source(Tone(200.0f, 2.0f));
     source->fadeInTime = 0.3f;
