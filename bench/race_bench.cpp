@@ -2,6 +2,7 @@
 // second of wall time simulates.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include "game/shared/race_state.h"
 #include "game/traffic/ai_car.h"
 #include "game/traffic/ai_cars_controller.h"
+#include "game/traffic/traffic_index.h"
 #include "game/vehicle/car_controller.h"
 #include "game/world/road_generator.h"
 #include "game/world/roads_extensions.h"
@@ -59,6 +61,7 @@ void BM_TrafficFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     constexpr int kFrames = 150;
     int64_t frames = 0;
+    int64_t sweeps = 0;
     size_t live = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -80,8 +83,10 @@ void BM_TrafficFrame(benchmark::State& state) {
             car->transform()->SetPosition({p.x, p.y, z});
         }
         Engine::Runtime::Step(kFrame);
+        const int64_t sweepsBefore = TrafficIndex::SweepCount();
         state.ResumeTiming();
         for (int i = 0; i < kFrames; ++i) Engine::Runtime::Step(kFrame);
+        sweeps += TrafficIndex::SweepCount() - sweepsBefore;
         frames += kFrames;
         live = spawner->AICars.size();
     }
@@ -89,6 +94,8 @@ void BM_TrafficFrame(benchmark::State& state) {
     state.counters["per_frame"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["live_cars"] = static_cast<double>(live);
+    // Look-aheads the sorted picture left to the physics sweep.
+    state.counters["sweeps_per_frame"] = static_cast<double>(sweeps) / static_cast<double>(std::max<int64_t>(frames, 1));
     EndRaces(dataFolder);
 }
 
