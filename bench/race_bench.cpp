@@ -1,64 +1,32 @@
 // A headless race driven by the autopilot, as the runner plays it: how many seconds of game time one
 // second of wall time simulates.
 #include <sys/resource.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <algorithm>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
-#include "engine/core/game_object.h"
+#include "bench/race_setup.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/core/runtime.h"
-#include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "engine/resources/resources.h"
-#include "engine/storage/data_folder.h"
-#include "engine/storage/settings_store.h"
-#include "game/devtools/autopilot.h"
+#include "engine/core/transform.h"
 #include "game/flow/gameplay_controller.h"
-#include "game/flow/race_launcher.h"
-#include "game/shared/static_data.h"
-#include "game/profile/user_data.h"
-#include "game/scenes/scene_registry.h"
+#include "game/shared/race_state.h"
+#include "game/traffic/ai_car.h"
+#include "game/traffic/ai_cars_controller.h"
+#include "game/traffic/traffic_index.h"
+#include "game/vehicle/car_controller.h"
+#include "game/world/road_generator.h"
+#include "game/world/roads_extensions.h"
 
 namespace {
 
+using namespace KorvaneBench;
+
 constexpr double kRaceSeconds = 300.0;
 constexpr double kFrame = 1.0 / 30.0;
-
-std::string MakeDataFolder() {
-    std::string pattern = "/tmp/korvane-bench-XXXXXX";
-    if (!mkdtemp(pattern.data())) std::abort();
-    return pattern;
-}
-
-void StartRace(const std::string& dataFolder, Korvane::RoadType road) {
-    using namespace Korvane;
-    Engine::Runtime::ResetForTests();
-    Engine::SceneManager::ClearRegistry();
-    Engine::Resources::Clear();
-    std::filesystem::remove_all(dataFolder + "/data");
-    Engine::SetPersistentDataPath(dataFolder + "/data");
-    Engine::ResetSettingsForTests(dataFolder + "/data/settings.json");
-    // A player past the first-race tutorial: the figure is about racing, not reading panels.
-    Engine::Settings().SetInt(SettingsKeys::kIsTutorialDone, 1);
-    UserData::ResetForTests();
-    StaticData::ResetForTests();
-    Engine::Random::Global().Seed(0);
-    RegisterGameScenes();
-    std::string error;
-    if (!LaunchRace(GameMode::NormalDrive, road, error)) {
-        Engine::Log::Error("race bench: " + error);
-        std::abort();
-    }
-    Engine::GameObject* driver = Engine::GameObject::Create("Autopilot");
-    Engine::GameObject::DontDestroyOnLoad(driver);
-    driver->AddComponent<Autopilot>();
-}
 
 void BM_HeadlessAutopilotRace(benchmark::State& state) {
     Engine::Log::SetLevel(Engine::LogLevel::Error);
@@ -66,7 +34,7 @@ void BM_HeadlessAutopilotRace(benchmark::State& state) {
     double simulated = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        StartRace(dataFolder, static_cast<Korvane::RoadType>(state.range(0)));
+        StartRace(dataFolder, static_cast<Korvane::RoadType>(state.range(0)), true);
         state.ResumeTiming();
         while (Engine::Time::timeAsDouble() < kRaceSeconds) {
             Engine::Runtime::Step(kFrame);
@@ -79,14 +47,59 @@ void BM_HeadlessAutopilotRace(benchmark::State& state) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    Engine::Runtime::ResetForTests();
-    // A store with nothing to save, so nothing is written into the folder once it is gone.
-    Engine::ResetSettingsForTests(dataFolder + "/none.json");
-    Engine::ResetPersistentDataPathForTests();
-    std::filesystem::remove_all(dataFolder);
+    EndRaces(dataFolder);
 }
 
 }  // namespace
+
+// A frame of the desert highway with the player's car standing and `range(0)` traffic cars on the road
+// ahead, the spawner stopped so the count holds: the slope over the counts is what one traffic car costs.
+void BM_TrafficFrame(benchmark::State& state) {
+    using namespace Korvane;
+    Engine::Log::SetLevel(Engine::LogLevel::Error);
+    const std::string dataFolder = MakeDataFolder();
+    const int count = static_cast<int>(state.range(0));
+    constexpr int kFrames = 150;
+    int64_t frames = 0;
+    int64_t sweeps = 0;
+    size_t live = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        StartRace(dataFolder, RoadType::Highway, false);
+        for (int i = 0; i < 200 && RaceState::CurrentGameState() != GameState::Playing; ++i) Engine::Runtime::Step(kFrame);
+        AICarsController* spawner = AICarsController::Instance();
+        CarController* player = RaceState::CurrentCar();
+        if (!spawner || !player || !RoadGenerator::Instance()) std::abort();
+        spawner->StopAllCoroutines();
+        while (!spawner->AICars.empty()) spawner->AICars.back()->Destroy();
+        const float start = player->transform()->position().z + 30.0f;
+        for (int i = 0; i < count; ++i) {
+            // Both directions, eight metres apart along the road.
+            const float z = start + 8.0f * static_cast<float>(i / 2);
+            RoadSegment* segment = RoadsExtensions::GetNearestSegment(RoadGenerator::Instance()->Segments(), z);
+            AICar* car = spawner->InstantiateAICar(i % 2 == 1, 0, segment);
+            if (!car) continue;
+            const Engine::Vector3 p = car->transform()->position();
+            car->transform()->SetPosition({p.x, p.y, z});
+        }
+        Engine::Runtime::Step(kFrame);
+        const int64_t sweepsBefore = TrafficIndex::SweepCount();
+        state.ResumeTiming();
+        for (int i = 0; i < kFrames; ++i) Engine::Runtime::Step(kFrame);
+        sweeps += TrafficIndex::SweepCount() - sweepsBefore;
+        frames += kFrames;
+        live = spawner->AICars.size();
+    }
+    // Seconds per frame, printed with its prefix (us).
+    state.counters["per_frame"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["live_cars"] = static_cast<double>(live);
+    // Look-aheads the sorted picture left to the physics sweep.
+    state.counters["sweeps_per_frame"] = static_cast<double>(sweeps) / static_cast<double>(std::max<int64_t>(frames, 1));
+    EndRaces(dataFolder);
+}
+
+BENCHMARK(BM_TrafficFrame)->Arg(0)->Arg(10)->Arg(25)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The desert highway and the busiest road, the night bypass.
 BENCHMARK(BM_HeadlessAutopilotRace)

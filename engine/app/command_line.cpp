@@ -21,7 +21,8 @@ bool ParseNumber(std::string_view text, T& out) {
 std::string UsageText(const std::string& programName) {
     return "usage: " + programName + " [--headless] [--seed N] [--data-dir DIR] [--fps N] [--race MODE ROAD] [--autopilot] "
            "[--seconds S] [--sign-in STATUS] [--script FILE] [--report FILE|-] [--trace FILE] [--screenshot FILE] "
-           "[--replay FILE] [--scene NAME] [--calibrate [--write]] [--log-level message|warning|error|none] [--uncapped] [--window WxH]";
+           "[--replay FILE] [--scene NAME] [--calibrate [--write]] [--log-level message|warning|error|none] "
+           "[--uncapped | --max-fps N] [--window WxH]";
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error) {
@@ -71,6 +72,13 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             }
             out.windowWidth = w;
             out.windowHeight = h;
+        } else if (arg == "--max-fps") {
+            const char* v = value("a frame rate");
+            if (!v) return false;
+            if (!ParseNumber(v, out.maxFps) || out.maxFps < 1 || out.maxFps > 1000) {
+                error = std::string("--max-fps: '") + v + "' is not a frame rate from 1 to 1000";
+                return false;
+            }
         } else if (arg == "--seconds") {
             const char* v = value("a number of seconds");
             if (!v) return false;
@@ -125,6 +133,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
             error = "unknown option '" + std::string(arg) + "'";
             return false;
         }
+    }
+    if (out.uncapped && out.maxFps > 0) {
+        error = "--uncapped and --max-fps cannot go together";
+        return false;
     }
     if (!out.screenshotFile.empty() && out.headless) {
         error = "--screenshot needs a window and cannot work with --headless";

@@ -21,6 +21,8 @@ struct CommandLine {
     bool uncapped = false;
     // Size of the window in pixels (--window WxH).
     int windowWidth = 1280, windowHeight = 720;
+    // Windowed runs draw at most this many frames a second instead of the game's rate; 0: the game's.
+    int maxFps = 0;
     std::optional<double> seconds;   // stop after this much game time
     std::string scriptFile;
     std::string reportFile;       // "-" is standard output

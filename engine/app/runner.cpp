@@ -1,6 +1,9 @@
 #include "engine/app/runner.h"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <cmath>
@@ -8,6 +11,7 @@
 #include <thread>
 
 #include "engine/app/dev_panel.h"
+#include "engine/app/frame_pacing.h"
 #include "engine/app/frame_timing.h"
 #include "engine/app/run_report.h"
 #include "engine/app/stats_overlay.h"
@@ -91,7 +95,18 @@ void RunHeadless(const CommandLine& cl, const GameHooks& hooks) {
     }
 }
 
+// The software rasteriser allocates and frees buffers of a few hundred kilobytes on every draw; above
+// glibc's default threshold each is a fresh mapping, faulted in page by page and unmapped again. Kept in
+// the heap they are reused.
+void KeepDrawBuffersInTheHeap() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+}
+
 bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& error) {
+    KeepDrawBuffersInTheHeap();
     if (!Window::Open(hooks.windowTitle, cl.windowWidth, cl.windowHeight, error)) return false;
     Renderer::Install();
     Renderer::AddPass(RenderPassSlot::ScreenUi, MakeUiPass());
@@ -104,6 +119,7 @@ bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& err
     frameTiming = {};
     statsOverlay = {};
     idleSeconds = 0.0;
+    bool vsyncOn = false;
     auto last = Clock::now();
     while (!ReachedEnd(cl, hooks)) {
         Window::PumpEvents(events);
@@ -135,10 +151,15 @@ bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& err
         if (Input::GetKeyDown(KeyCode::F3)) statsOverlay.Toggle();
         if (Input::GetKeyDown(KeyCode::F1)) DevPanel::Toggle();
         if (statsOverlay.Visible()) statsOverlay.Add(updateMs, renderMs, stats);
-        if (cl.uncapped) continue;
-        int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
-        auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-        std::this_thread::sleep_until(frameEnd);
+        // Read every frame: the settings screen changes the rate while the game runs.
+        const FramePace pace = ChooseFramePace(cl.maxFps, cl.uncapped, Application::targetFrameRate(),
+                                               Application::vSyncCount(), Window::RefreshRate());
+        if (pace.vsync != vsyncOn) {
+            Window::SetVSync(pace.vsync);
+            vsyncOn = pace.vsync;
+        }
+        if (pace.seconds <= 0.0) continue;
+        std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(pace.seconds)));
     }
     return true;
 }

@@ -1,6 +1,7 @@
-// A sound as PCM samples: interleaved floats in [-1, 1].
+// A sound as PCM samples: interleaved, in [-1, 1].
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,13 @@ struct AudioClip {
     int sampleRate = 44100;
     int channels = 1;
     std::vector<float> samples;
+    // Minutes of music are kept as 16-bit samples, at half the memory; `samples` is empty then.
+    std::vector<int16_t> samples16;
 
+    size_t sampleCount() const { return samples.empty() ? samples16.size() : samples.size(); }
+    float Sample(size_t i) const { return samples.empty() ? static_cast<float>(samples16[i]) / 32767.0f : samples[i]; }
     float length() const {
-        return sampleRate > 0 && channels > 0 ? static_cast<float>(samples.size()) / (sampleRate * channels) : 0.0f;
+        return sampleRate > 0 && channels > 0 ? static_cast<float>(sampleCount()) / (sampleRate * channels) : 0.0f;
     }
 };
 

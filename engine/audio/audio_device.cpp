@@ -41,7 +41,6 @@ struct State {
     bool open = false;
     bool silent = true;
     double silentBacklog = 0.0;
-    std::vector<float> scratch;
     OpenAlOutput al;
 };
 
@@ -109,9 +108,7 @@ void AudioDevice::Update(double dt) {
         s.silentBacklog += std::max(0.0, dt) * AudioMixer::kSampleRate;
         const int frames = static_cast<int>(s.silentBacklog);
         s.silentBacklog -= frames;
-        if (frames <= 0) return;
-        s.scratch.resize(static_cast<size_t>(frames) * 2);
-        AudioMixer::Mix(s.scratch.data(), frames);
+        if (frames > 0) AudioMixer::Advance(frames);
         return;
     }
     OpenAlOutput& al = s.al;

@@ -56,7 +56,7 @@ float ClipSample(const AudioClip& clip, long frame, int channel, long frames, bo
         frame %= frames;
     }
     const int ch = std::min(channel, clip.channels - 1);
-    return clip.samples[static_cast<size_t>(frame * clip.channels + ch)];
+    return clip.Sample(static_cast<size_t>(frame * clip.channels + ch));
 }
 
 // Starts and stops ramp over this many frames.
@@ -98,62 +98,105 @@ void AudioMixer::UpdateMotion(float dt) {
     }
 }
 
+namespace {
+
+// One source's part of a block: how much of it plays, how loud on each side, how fast through the clip.
+struct Voice {
+    int count = 0;
+    long clipFrames = 0;
+    bool fading = false;
+    float gainL = 0.0f, gainR = 0.0f;
+    double step = 0.0;
+};
+
+struct Hearing {
+    bool heard = false;
+    Vector3 earPosition, earRight;
+    const Ears* ears = nullptr;
+    float master = 1.0f;
+};
+
+Hearing Listen() {
+    Hearing h;
+    h.heard = ListenerPose(h.earPosition, h.earRight);
+    h.ears = &ListenerState();
+    h.master = AudioListener::volume();
+    return h;
+}
+
+// False when the source has nothing to play this block (it is finished where it must be).
+bool PrepareVoice(AudioSource& s, const Hearing& h, int frames, Voice& v) {
+    if (!s.isPlaying() && !s.fadingOut()) return false;
+    if (!s.clip || s.clip->channels <= 0 || s.clip->sampleRate <= 0) {
+        s.FinishPlaying();
+        return false;
+    }
+    const AudioClip& clip = *s.clip;
+    v.fading = s.fadingOut();
+    v.count = v.fading ? std::min(frames, kEdgeFadeFrames) : frames;
+    v.clipFrames = static_cast<long>(clip.sampleCount() / static_cast<size_t>(clip.channels));
+    if (v.clipFrames == 0) {
+        s.FinishPlaying();
+        return false;
+    }
+    const float blend = std::clamp(s.spatialBlend, 0.0f, 1.0f);
+    float gain = std::max(0.0f, s.volume) * h.master;
+    s.framesSincePlay += v.count;
+    if (s.fadeInTime > 0.0f) gain *= std::min(1.0f, static_cast<float>(s.framesSincePlay) / (s.fadeInTime * AudioMixer::kSampleRate));
+    float pan = 0.0f;
+    float doppler = 1.0f;
+    if (h.heard && blend > 0.0f) {
+        const Vector3 toSource = s.transform()->position() - h.earPosition;
+        const float distance = toSource.Magnitude();
+        gain *= 1.0f - blend + blend * Distance3D(s, distance);
+        if (distance > 1e-3f) {
+            const Vector3 dir = toSource / distance;
+            pan = blend * Vector3::Dot(dir, h.earRight);
+            // Approach speeds along the line between them: positive when closing in.
+            const float listenerSpeed = Vector3::Dot(h.ears->velocity, dir);
+            const float sourceSpeed = -Vector3::Dot(s.velocity, dir);
+            const float raw = (AudioMixer::kSpeedOfSound + listenerSpeed) / std::max(1.0f, AudioMixer::kSpeedOfSound - sourceSpeed);
+            doppler = std::clamp(1.0f + std::max(0.0f, s.dopplerLevel) * blend * (raw - 1.0f), 0.5f, 2.0f);
+        }
+    }
+    v.gainL = v.fading ? 0.0f : gain * std::min(1.0f, 1.0f - pan);
+    v.gainR = v.fading ? 0.0f : gain * std::min(1.0f, 1.0f + pan);
+    v.step = std::max(0.0f, s.pitch) * doppler * clip.sampleRate / AudioMixer::kSampleRate;
+    return true;
+}
+
+// After the block: a fading or finished source stops, a playing one keeps its place in the clip.
+void FinishVoice(AudioSource& s, const Voice& v, double pos) {
+    s.lastGainLeft = v.gainL;
+    s.lastGainRight = v.gainR;
+    if (v.fading || !s.isPlaying()) {
+        s.FinishPlaying();
+        return;
+    }
+    s.position = pos;
+}
+
+}  // namespace
+
 void AudioMixer::Mix(float* out, int frames) {
     std::fill(out, out + 2 * frames, 0.0f);
-    Vector3 earPosition, earRight;
-    const bool heard = ListenerPose(earPosition, earRight);
-    const Ears& ears = ListenerState();
-    const float master = AudioListener::volume();
-
+    const Hearing hearing = Listen();
     // A source that stops or unregisters during the mix must not break the loop: iterate over a copy.
     const std::vector<AudioSource*> sources = Registry();
     for (AudioSource* s : sources) {
-        if (!s->isPlaying() && !s->fadingOut()) continue;
-        if (!s->clip || s->clip->channels <= 0 || s->clip->sampleRate <= 0) {
-            s->FinishPlaying();
-            continue;
-        }
-        const bool fading = s->fadingOut();
-        const int count = fading ? std::min(frames, kEdgeFadeFrames) : frames;
+        Voice v;
+        if (!PrepareVoice(*s, hearing, frames, v)) continue;
         const AudioClip& clip = *s->clip;
-        const long clipFrames = static_cast<long>(clip.samples.size() / static_cast<size_t>(clip.channels));
-        if (clipFrames == 0) {
-            s->FinishPlaying();
-            continue;
-        }
-        const float blend = std::clamp(s->spatialBlend, 0.0f, 1.0f);
-        float gain = std::max(0.0f, s->volume) * master;
-        s->framesSincePlay += count;
-        if (s->fadeInTime > 0.0f)
-            gain *= std::min(1.0f, static_cast<float>(s->framesSincePlay) / (s->fadeInTime * kSampleRate));
-        float pan = 0.0f;
-        float doppler = 1.0f;
-        if (heard && blend > 0.0f) {
-            const Vector3 toSource = s->transform()->position() - earPosition;
-            const float distance = toSource.Magnitude();
-            gain *= 1.0f - blend + blend * Distance3D(*s, distance);
-            if (distance > 1e-3f) {
-                const Vector3 dir = toSource / distance;
-                pan = blend * Vector3::Dot(dir, earRight);
-                // Approach speeds along the line between them: positive when closing in.
-                const float listenerSpeed = Vector3::Dot(ears.velocity, dir);
-                const float sourceSpeed = -Vector3::Dot(s->velocity, dir);
-                const float raw = (kSpeedOfSound + listenerSpeed) / std::max(1.0f, kSpeedOfSound - sourceSpeed);
-                doppler = std::clamp(1.0f + std::max(0.0f, s->dopplerLevel) * blend * (raw - 1.0f), 0.5f, 2.0f);
-            }
-        }
-        const float gainL = fading ? 0.0f : gain * std::min(1.0f, 1.0f - pan);
-        const float gainR = fading ? 0.0f : gain * std::min(1.0f, 1.0f + pan);
+        const long clipFrames = v.clipFrames;
         // Gains glide across the block from where the last one ended, so volume changes made once a frame
         // do not zip. A sound starting at its beginning fades in, and a stopped one out, over a millisecond
         // and a half: enough to keep a click out, short enough to keep a tick's attack.
         const float fromL = s->lastGainLeft;
         const float fromR = s->lastGainRight;
-        const int glideFrames = s->position == 0.0 ? std::min(frames, kEdgeFadeFrames) : count;
+        const int glideFrames = s->position == 0.0 ? std::min(frames, kEdgeFadeFrames) : v.count;
         const float glide = 1.0f / static_cast<float>(std::max(1, glideFrames));
-        const double step = std::max(0.0f, s->pitch) * doppler * clip.sampleRate / kSampleRate;
         double pos = s->position;
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < v.count; ++i) {
             if (pos >= clipFrames) {
                 if (!s->loop) {
                     s->FinishPlaying();
@@ -168,19 +211,36 @@ void AudioMixer::Mix(float* out, int frames) {
             const float r0 = clip.channels > 1 ? ClipSample(clip, index, 1, clipFrames, s->loop) : l0;
             const float r1 = clip.channels > 1 ? ClipSample(clip, index + 1, 1, clipFrames, s->loop) : l1;
             const float k = std::min(1.0f, static_cast<float>(i + 1) * glide);
-            out[2 * i] += (fromL + (gainL - fromL) * k) * (l0 + (l1 - l0) * frac);
-            out[2 * i + 1] += (fromR + (gainR - fromR) * k) * (r0 + (r1 - r0) * frac);
-            pos += step;
+            out[2 * i] += (fromL + (v.gainL - fromL) * k) * (l0 + (l1 - l0) * frac);
+            out[2 * i + 1] += (fromR + (v.gainR - fromR) * k) * (r0 + (r1 - r0) * frac);
+            pos += v.step;
         }
-        s->lastGainLeft = gainL;
-        s->lastGainRight = gainR;
-        if (fading || !s->isPlaying()) {
-            s->FinishPlaying();
-            continue;
-        }
-        s->position = pos;
+        FinishVoice(*s, v, pos);
     }
     for (int i = 0; i < 2 * frames; ++i) out[i] = SoftLimit(out[i]);
+}
+
+void AudioMixer::Advance(int frames) {
+    const Hearing hearing = Listen();
+    const std::vector<AudioSource*> sources = Registry();
+    for (AudioSource* s : sources) {
+        Voice v;
+        if (!PrepareVoice(*s, hearing, frames, v) || v.count <= 0) continue;
+        const double clipFrames = static_cast<double>(v.clipFrames);
+        // The mix looks at the clip's end before each frame it reads, the last read count − 1 steps on, and
+        // wraps a loop there; the step after the last read is not wrapped until the next block.
+        const double lastRead = s->position + (v.count - 1) * v.step;
+        double pos = lastRead + v.step;
+        if (lastRead >= clipFrames) {
+            if (!s->loop) {
+                s->FinishPlaying();
+                FinishVoice(*s, v, s->position);
+                continue;
+            }
+            pos = std::fmod(lastRead, clipFrames) + v.step;
+        }
+        FinishVoice(*s, v, pos);
+    }
 }
 
 std::vector<float> AudioMixer::Render(float seconds) {

@@ -24,6 +24,9 @@ public:
     static void UpdateMotion(float dt);
     // Adds `frames` stereo frames to `out` (2 × frames floats, overwritten) and advances playback.
     static void Mix(float* out, int frames);
+    // What Mix does to playback over `frames` without making a sound: for a device that plays nothing,
+    // so sounds still end when they would have been heard to end.
+    static void Advance(int frames);
     // Convenience for tests: `seconds` of the mix, stereo interleaved.
     static std::vector<float> Render(float seconds);
 

@@ -29,7 +29,7 @@ void AudioSource::Play() {
     lastGainLeft = lastGainRight = 0.0f;
     framesSincePlay = 0;
     hasLastPosition = false;
-    playing_ = clip && !clip->samples.empty();
+    playing_ = clip && clip->sampleCount() > 0;
     if (playing_ && isActiveAndEnabled()) AudioMixer::Register(this);
 }
 
@@ -57,7 +57,7 @@ float AudioSource::time() const {
 
 void AudioSource::SetTime(float seconds) {
     if (!clip || clip->sampleRate <= 0 || clip->channels <= 0) return;
-    const double frames = static_cast<double>(clip->samples.size() / static_cast<size_t>(clip->channels));
+    const double frames = static_cast<double>(clip->sampleCount() / static_cast<size_t>(clip->channels));
     position = std::clamp(static_cast<double>(seconds) * clip->sampleRate, 0.0, std::max(0.0, frames - 1.0));
 }
 

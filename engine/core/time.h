@@ -42,6 +42,9 @@ class Application {
 public:
     static int targetFrameRate() { return targetFrameRate_; }
     static void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    // Frames follow the display's refresh when this is above 0; the target frame rate is then ignored.
+    static int vSyncCount() { return vSyncCount_; }
+    static void SetVSyncCount(int count) { vSyncCount_ = count < 0 ? 0 : count; }
     static int qualityLevel() { return qualityLevel_; }
     static void SetQualityLevel(int level, bool /*applyExpensiveChanges*/ = true) { qualityLevel_ = level; }
     // Seconds before the screen may sleep; negative means never.
@@ -55,6 +58,7 @@ public:
 
 private:
     static inline int targetFrameRate_ = 30;
+    static inline int vSyncCount_ = 0;
     static inline int qualityLevel_ = 0;
     static inline int sleepTimeout_ = 0;
     static inline bool headless_ = true;

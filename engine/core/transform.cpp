@@ -26,6 +26,7 @@ Vector3 Transform::position() const {
 void Transform::SetPosition(Vector3 world) {
     const Transform* p = parent();
     localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    ++changes_;
 }
 
 Quaternion Transform::rotation() const {
@@ -36,6 +37,7 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(Quaternion q) {
     const Transform* p = parent();
     localRotation_ = (p ? p->rotation().Inverse() * q : q).Normalized();
+    ++changes_;
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
@@ -97,6 +99,13 @@ void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     gameObject()->SetParent(newParent ? newParent->gameObject() : nullptr, worldPositionStays);
+}
+
+uint64_t Transform::ChainChanges() const {
+    // The parents' addresses count too: hung elsewhere, the same local poses make another world pose.
+    uint64_t sum = 0;
+    for (const Transform* t = this; t; t = t->parent()) sum += t->changes_ + reinterpret_cast<uintptr_t>(t->gameObject()->parent());
+    return sum;
 }
 
 Transform* Transform::root() const {

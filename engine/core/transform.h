@@ -1,6 +1,7 @@
 // Position, rotation and scale in a parent chain. Every game object has exactly one.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/component.h"
@@ -17,13 +18,25 @@ public:
     Transform() = default;
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        ++changes_;
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q.Normalized();
+        ++changes_;
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        ++changes_;
+    }
     Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) {
+        localRotation_ = Quaternion::Euler(e);
+        ++changes_;
+    }
 
     Vector3 position() const;
     void SetPosition(Vector3 p);
@@ -70,10 +83,15 @@ public:
     void SetAsLastSibling();
     bool IsChildOf(const Transform* other) const;
 
+    // Changes whenever this transform, an ancestor or the chain of parents changes, so a cache of the world
+    // pose (the physics world's) knows when to look again without working the pose out.
+    uint64_t ChainChanges() const;
+
 private:
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
+    uint32_t changes_ = 0;
 };
 
 }  // namespace Engine

@@ -35,6 +35,9 @@ struct ColliderWorldState {
     std::unique_ptr<btCollisionObject> object_;  // own volume: static geometry, triggers, concave meshes on bodies
     Vector3 lastPosition_{};
     Quaternion lastRotation_{};
+    // The transform's ChainChanges at the last pose and scale sync.
+    uint64_t poseChain_ = ~uint64_t{0};
+    uint64_t scaleChain_ = ~uint64_t{0};
     int lastLayer_ = -1;
 };
 }  // namespace detail

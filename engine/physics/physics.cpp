@@ -25,8 +25,16 @@ bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
 
 void Physics::ResetLayerMatrix() { LayerMatrix::Reset(); }
 
-void Physics::SyncTransforms() { PhysicsWorld::Get().Sync(); }
+void Physics::SyncTransforms(int layerMask) { PhysicsWorld::Get().Sync(static_cast<unsigned>(layerMask)); }
 
 PhysicsStats Physics::GetStats() { return PhysicsWorld::Get().Stats(); }
+
+void Physics::CollidersOnLayers(int layerMask, std::vector<Collider*>& out) {
+    out.clear();
+    for (Collider* c : PhysicsWorld::Get().colliders())
+        if (PhysicsWorld::QueryAccepts(c, layerMask, false)) out.push_back(c);
+}
+
+uint64_t Physics::WorldVersion() { return PhysicsWorld::Version(); }
 
 }  // namespace Engine

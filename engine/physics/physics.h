@@ -3,6 +3,7 @@
 // code since the last step.
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -44,8 +45,9 @@ public:
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
     static void ResetLayerMatrix();
 
-    // Pushes transforms moved by code into the world now (queries and steps do this themselves).
-    static void SyncTransforms();
+    // Pushes transforms moved by code into the world now (queries and steps do this themselves); colliders
+    // off the mask's layers wait for the next step, as they do for a query.
+    static void SyncTransforms(int layerMask = kAllLayers);
 
     // `hit` is filled only when the cast returns true.
     [[nodiscard]] static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = kInfinity,
@@ -89,6 +91,12 @@ public:
                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
     static PhysicsStats GetStats();
+
+    // For callers that test simple shapes against many bodies at once instead of one query each: the
+    // colliders on these layers that a query can hit (triggers left out), and a number that changes
+    // whenever the world steps or a collider comes or goes, so a picture of them knows when it is stale.
+    static void CollidersOnLayers(int layerMask, std::vector<Collider*>& out);
+    static uint64_t WorldVersion();
 };
 
 }  // namespace Engine

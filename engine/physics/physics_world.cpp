@@ -190,6 +190,7 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
 void PhysicsWorld::Register(Collider* c) {
     if (c->registered_) return;
     c->registered_ = true;
+    ++version_;
     c->worldIndex_ = static_cast<int>(colliders_.size());
     colliders_.push_back(c);
     MarkDirty(c);
@@ -203,6 +204,7 @@ void PhysicsWorld::Unregister(Collider* c) {
     c->shape_.reset();
     c->rigidbody_ = nullptr;
     SwapRemove(colliders_, c);
+    ++version_;
     c->registered_ = false;
     c->dirty_ = false;
 }
@@ -235,6 +237,10 @@ void PhysicsWorld::Sync(unsigned layerMask) {
         const GameObject* go = c->gameObject();
         if (!InMask(layerMask, go->layer())) continue;
         if (go->parent() != c->resolvedParent_ || RootOf(go) != c->resolvedRoot_) ResolveCollider(c);
+        // Most colliders (the road, the scenery) have not moved since the last sync: no scale to work out.
+        const uint64_t chain = c->transform()->ChainChanges();
+        if (!c->shapeDirty_ && chain == c->scaleChain_) continue;
+        c->scaleChain_ = chain;
         Vector3 scale = c->transform()->lossyScale();
         if (c->shapeDirty_ || scale != c->shapeScale_) RebuildShape(c, scale);
     }
@@ -290,6 +296,7 @@ void PhysicsWorld::RebuildShape(Collider* c, Vector3 scale) {
     if (c->object_) {
         c->object_->setCollisionShape(shape.get());
         c->lastPosition_ = Vector3{kNaN, kNaN, kNaN};
+        c->poseChain_ = ~uint64_t{0};
         c->lastLayer_ = -1;
     }
     c->shape_ = std::move(shape);
@@ -461,14 +468,17 @@ void PhysicsWorld::SyncBodyPose(Rigidbody* rb, bool refreshProxy) {
 
 void PhysicsWorld::SyncColliderPose(Collider* c, bool refreshProxy) {
     Transform* t = c->transform();
-    Vector3 p = t->position();
-    Quaternion q = t->rotation();
     btCollisionObject* object = c->object_.get();
-    if (p != c->lastPosition_ || q != c->lastRotation_) {
-        object->setWorldTransform(ToBt(c->center_ == Vector3{} ? p : t->TransformPoint(c->center_), q));
-        c->lastPosition_ = p;
-        c->lastRotation_ = q;
-        world_->updateSingleAabb(object);
+    if (const uint64_t chain = t->ChainChanges(); chain != c->poseChain_) {
+        c->poseChain_ = chain;
+        Vector3 p = t->position();
+        Quaternion q = t->rotation();
+        if (p != c->lastPosition_ || q != c->lastRotation_) {
+            object->setWorldTransform(ToBt(c->center_ == Vector3{} ? p : t->TransformPoint(c->center_), q));
+            c->lastPosition_ = p;
+            c->lastRotation_ = q;
+            world_->updateSingleAabb(object);
+        }
     }
     int layer = c->gameObject()->layer();
     if (refreshProxy || layer != c->lastLayer_) {
@@ -480,6 +490,7 @@ void PhysicsWorld::SyncColliderPose(Collider* c, bool refreshProxy) {
 // Step ----------------------------------------------------------------------------------------------------
 
 void PhysicsWorld::Step(float dt) {
+    ++version_;
     Sync();
     for (Rigidbody* rb : bodies_) {
         rb->HoldFrozenAxes();

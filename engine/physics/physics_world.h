@@ -55,6 +55,9 @@ public:
     Vector3 gravity() const;
     void SetGravity(Vector3 gravity);
     PhysicsStats Stats() const;
+    const std::vector<Collider*>& colliders() const { return colliders_; }
+    // Never reset, so it also tells one world from the next.
+    static uint64_t Version() { return version_; }
     btDiscreteDynamicsWorld& dynamics() { return *world_; }
 
     // Shared by the filter, the contact tracker and the queries.
@@ -94,6 +97,7 @@ private:
 
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
+    static inline uint64_t version_ = 0;
     std::vector<Ref<Rigidbody>> dirtyBodies_;
     std::vector<Ref<Collider>> dirtyColliders_;
     ContactTracker contacts_;

@@ -114,6 +114,15 @@ void* Window::NativeWindow() { return window; }
 void* Window::NativeContext() { return context; }
 void Window::SetEventFilter(std::function<bool(const void* event)> filter) { eventFilter = std::move(filter); }
 
+bool Window::SetVSync(bool on) { return window && SDL_GL_SetSwapInterval(on ? 1 : 0) == 0 && on; }
+
+int Window::RefreshRate() {
+    SDL_DisplayMode mode{};
+    const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+    return mode.refresh_rate;
+}
+
 void Window::PumpEvents(const WindowEvents& events) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

@@ -29,6 +29,10 @@ public:
     static void* NativeContext();
     // Sees every window event first (an SDL_Event); returning true keeps it from the game.
     static void SetEventFilter(std::function<bool(const void* event)> filter);
+    // Whether presenting now waits for the display; false when the driver cannot (a virtual display).
+    static bool SetVSync(bool on);
+    // The display's refresh rate in Hz, 60 when it does not say.
+    static int RefreshRate();
     // Reads back the last presented frame and writes a PNG.
     [[nodiscard]] static bool SaveScreenshot(const std::string& path, std::string& error);
 };

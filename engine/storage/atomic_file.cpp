@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -234,10 +235,16 @@ ReadOutcome ReadSmallFile(const std::string& path, size_t maxBytes, std::string&
     if (!S_ISREG(st.st_mode)) return refuse(path + " is " + KindOf(st.st_mode) + ", not a regular file");
     const std::string tooLarge = path + " is larger than " + std::to_string(maxBytes) + " bytes";
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) return refuse(tooLarge);
-    // One byte beyond the limit tells a file that grew while it was read.
-    out.resize(maxBytes + 1);
+    // Room for what the file holds and one byte more, which tells a file that grew while it was read; only
+    // such a file makes the buffer grow, up to one byte beyond the limit. (Sized at the limit, every read
+    // cleared sixteen megabytes.)
+    out.resize(static_cast<size_t>(st.st_size) + 1);
     size_t got = 0;
-    while (got < out.size()) {
+    while (true) {
+        if (got == out.size()) {
+            if (out.size() > maxBytes) break;
+            out.resize(std::min(maxBytes + 1, out.size() * 2));
+        }
         const ssize_t n = read(fd, out.data() + got, out.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return refuse("could not read " + path + ": " + ErrnoText());

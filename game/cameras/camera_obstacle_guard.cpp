@@ -33,6 +33,8 @@ float CameraObstacleGuard::FreeDistance(const Engine::Transform& car, Engine::Ve
 }
 
 void CameraObstacleGuard::LateUpdate() {
+    // Headless there is no picture to keep clear, and the sweep walks every body near the car.
+    if (Engine::Application::isHeadless()) return;
     const auto* brain = GetComponent<Engine::CameraBrain>();
     const Engine::VirtualCamera* live = brain ? brain->ActiveVirtualCamera() : nullptr;
     const Engine::Transform* followed = live ? live->follow.Get() : nullptr;

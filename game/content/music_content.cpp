@@ -56,16 +56,22 @@ std::shared_ptr<const Engine::AudioClip> ReadCache(const fs::path& file, const s
     if (!in || !std::equal(std::begin(kMagic), std::end(kMagic), h.magic) || h.sampleRate <= 0 || h.channels <= 0 ||
         h.samples > (1ull << 28))
         return nullptr;
-    std::vector<int16_t> pcm(static_cast<size_t>(h.samples));
-    in.read(reinterpret_cast<char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * sizeof(int16_t)));
-    if (!in) return nullptr;
     auto clip = std::make_shared<Engine::AudioClip>();
+    clip->samples16.resize(static_cast<size_t>(h.samples));
+    in.read(reinterpret_cast<char*>(clip->samples16.data()), static_cast<std::streamsize>(clip->samples16.size() * sizeof(int16_t)));
+    if (!in) return nullptr;
     clip->name = title;
     clip->sampleRate = h.sampleRate;
     clip->channels = h.channels;
-    clip->samples.resize(pcm.size());
-    for (size_t i = 0; i < pcm.size(); ++i) clip->samples[i] = static_cast<float>(pcm[i]) / 32767.0f;
     return clip;
+}
+
+// A rendered song in the 16 bits it is played from.
+void To16Bit(Engine::AudioClip& clip) {
+    clip.samples16.resize(clip.samples.size());
+    for (size_t i = 0; i < clip.samples.size(); ++i)
+        clip.samples16[i] = static_cast<int16_t>(std::lround(std::clamp(clip.samples[i], -1.0f, 1.0f) * 32767.0f));
+    std::vector<float>().swap(clip.samples);
 }
 
 // Written beside its final name and renamed over it, so a crash never leaves half a song to be read.
@@ -79,12 +85,10 @@ void WriteCache(const fs::path& file, const Engine::AudioClip& clip) {
         std::copy(std::begin(kMagic), std::end(kMagic), h.magic);
         h.sampleRate = clip.sampleRate;
         h.channels = clip.channels;
-        h.samples = clip.samples.size();
+        h.samples = clip.samples16.size();
         out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        std::vector<int16_t> pcm(clip.samples.size());
-        for (size_t i = 0; i < pcm.size(); ++i)
-            pcm[i] = static_cast<int16_t>(std::lround(std::clamp(clip.samples[i], -1.0f, 1.0f) * 32767.0f));
-        out.write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * sizeof(int16_t)));
+        out.write(reinterpret_cast<const char*>(clip.samples16.data()),
+                  static_cast<std::streamsize>(clip.samples16.size() * sizeof(int16_t)));
         out.flush();
         if (!out) {
             // Logging is the main thread's; a cache that cannot be written just means rendering again next time.
@@ -108,7 +112,8 @@ std::string MusicCacheFolder() {
 std::shared_ptr<const Engine::AudioClip> LoadOrRenderSong(const Score& score, const std::string& key, const std::string& cacheFolder) {
     const fs::path file = fs::path(cacheFolder) / "music" / (SafeName(score.title) + "-" + Hex(Fnv1a(std::string(kSynthVersion) + key)) + ".pcm");
     if (auto cached = ReadCache(file, score.title)) return cached;
-    std::shared_ptr<const Engine::AudioClip> clip = RenderScore(score);
+    std::shared_ptr<Engine::AudioClip> clip = RenderScore(score);
+    To16Bit(*clip);
     WriteCache(file, *clip);
     return clip;
 }

@@ -195,7 +195,7 @@ private:
 
 }  // namespace
 
-std::shared_ptr<const Engine::AudioClip> RenderScore(const Score& score) {
+std::shared_ptr<Engine::AudioClip> RenderScore(const Score& score) {
     const size_t loopFrames = static_cast<size_t>(std::lround(score.length * kRateF));
     const size_t frames = loopFrames + static_cast<size_t>(kTail * kRateF);
     std::vector<float> left(frames), right(frames), reverbSend(frames);

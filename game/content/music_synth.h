@@ -10,6 +10,6 @@
 namespace Korvane {
 
 // The song loops cleanly: the ringing after its last bar is laid over its first.
-std::shared_ptr<const Engine::AudioClip> RenderScore(const Score& score);
+std::shared_ptr<Engine::AudioClip> RenderScore(const Score& score);
 
 }  // namespace Korvane

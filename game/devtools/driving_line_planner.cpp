@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace Korvane {
 namespace {
@@ -39,8 +40,8 @@ float DrivingLinePlanner::SideAt(float targetX, const PlannerPlayer& player, flo
     return player.x + std::clamp(targetX - player.x, -reach, reach);
 }
 
-DrivingLinePlanner::Window DrivingLinePlanner::Overlap(float gap, float reach, float closing, float limit) const {
-    Window w;
+DrivingLinePlanner::Span DrivingLinePlanner::Overlap(float gap, float reach, float closing) const {
+    Span w;
     if (gap > reach) {
         if (closing <= kNearlyStill) return w;
         w.in = (gap - reach) / closing;
@@ -51,12 +52,40 @@ DrivingLinePlanner::Window DrivingLinePlanner::Overlap(float gap, float reach, f
         w.out = (reach - gap) / -closing;
     } else {
         w.in = 0.0f;
-        w.out = closing > kNearlyStill ? (gap + reach) / closing : closing < -kNearlyStill ? (reach - gap) / -closing : limit;
+        w.out = closing > kNearlyStill ? (gap + reach) / closing
+              : closing < -kNearlyStill ? (reach - gap) / -closing
+                                         : std::numeric_limits<float>::infinity();
     }
-    if (w.in > limit) return w;
-    w.out = std::min(w.out, limit);
+    w.never = false;
+    return w;
+}
+
+DrivingLinePlanner::Window DrivingLinePlanner::Cut(Span span, float limit) {
+    Window w;
+    if (span.never || span.in > limit) return w;
+    w.in = span.in;
+    w.out = std::min(span.out, limit);
     w.valid = true;
     return w;
+}
+
+DrivingLinePlanner::Seen DrivingLinePlanner::See(const PlannerPlayer& player, const PlannerCar& car) const {
+    Seen s;
+    const float gap = car.z - player.z;
+    s.reach = player.halfLength + car.halfLength;
+    s.hard = player.halfWidth + car.halfWidth + minimumClearance;
+    s.soft = player.halfWidth + car.halfWidth + sideClearance;
+    s.actual = Overlap(gap, s.reach, player.speed - car.velocityZ);
+    s.ahead = gap > s.reach;
+    if (!s.ahead) return s;
+    const float cruise = std::max(player.speed, player.cruiseSpeed);
+    s.closing = cruise - car.velocityZ;
+    s.wanted = Cut(Overlap(gap, s.reach, s.closing), horizon);
+    if (!s.wanted.valid) return s;
+    s.xWhenMet = car.x + car.velocityX * std::min(s.wanted.in, kSideDriftSeconds);
+    s.tPass = (gap + player.passingLine) / s.closing;
+    s.xAtPass = car.x + car.velocityX * std::min(s.tPass, kSideDriftSeconds);
+    return s;
 }
 
 float DrivingLinePlanner::NearestSide(float targetX, const PlannerPlayer& player, const PlannerCar& car, Window w) const {
@@ -78,58 +107,46 @@ float DrivingLinePlanner::NearestSide(float targetX, const PlannerPlayer& player
 }
 
 DrivingLinePlanner::Score DrivingLinePlanner::Evaluate(float targetX, const PlannerPlayer& player,
-                                                       const std::vector<PlannerCar>& cars, const PlannerRoad& road,
-                                                       float current) const {
+                                                       const std::vector<PlannerCar>& cars, const std::vector<Seen>& seen,
+                                                       const PlannerRoad& road, float current, std::vector<Pass>& passes) const {
     Score score;
-    struct Pass {
-        float t = 0.0f;
-        bool left = false;
-    };
-    std::vector<Pass> passes;
+    passes.clear();
     bool blocked = false;
-    const float cruise = std::max(player.speed, player.cruiseSpeed);
     // A slow car needs long to get across: whatever catches up with it meanwhile counts too.
     const float arrival = steerLag + std::fabs(targetX - player.x) / std::max(player.lateralSpeed, 0.01f);
     const float crossing = std::clamp(arrival + 1.0f, horizon, kLongestCrossing);
 
     for (size_t i = 0; i < cars.size(); ++i) {
         const PlannerCar& car = cars[i];
-        const float gap = car.z - player.z;
-        const float reach = player.halfLength + car.halfLength;
-        const float hard = player.halfWidth + car.halfWidth + minimumClearance;
-        const float soft = player.halfWidth + car.halfWidth + sideClearance;
+        const Seen& s = seen[i];
 
         // At the speed the car goes: what it would really meet.
-        if (const Window actual = Overlap(gap, reach, player.speed - car.velocityZ, crossing); actual.valid) {
+        if (const Window actual = Cut(s.actual, crossing); actual.valid) {
             const float nearest = NearestSide(targetX, player, car, actual);
-            if (nearest < hard) {
+            if (nearest < s.hard) {
                 score.cost += kConflictCost + kConflictUrgencyCost * std::max(0.0f, horizon - actual.in) +
-                              kConflictDepthCost * (hard - nearest);
+                              kConflictDepthCost * (s.hard - nearest);
                 if (score.firstConflict < 0.0f || actual.in < score.firstConflict) {
                     score.firstConflict = actual.in;
                     score.blocker = static_cast<int>(i);
                 }
                 continue;
             }
-            if (nearest < soft) score.cost += kTightCost * (soft - nearest) / std::max(soft - hard, 0.01f);
+            if (nearest < s.soft) score.cost += kTightCost * (s.soft - nearest) / std::max(s.soft - s.hard, 0.01f);
         }
         // At the speed it wants to go: a line that holds it up behind a slower car.
-        if (gap <= reach) continue;
-        const float closing = cruise - car.velocityZ;
-        const Window wanted = Overlap(gap, reach, closing, horizon);
-        if (!wanted.valid) continue;
+        if (!s.ahead || !s.wanted.valid) continue;
         // Whether the line, once the car is on it, still runs into this one: the way there is the business
         // of the check at the speed it goes.
-        if (std::fabs(targetX - (car.x + car.velocityX * std::min(wanted.in, kSideDriftSeconds))) < hard) {
-            score.cost += kBlockedCost * (1.0f + (horizon - wanted.in) / horizon);
+        if (std::fabs(targetX - s.xWhenMet) < s.hard) {
+            score.cost += kBlockedCost * (1.0f + (horizon - s.wanted.in) / horizon);
             blocked = true;
             continue;
         }
-        const float tPass = (gap + player.passingLine) / closing;
-        if (tPass > horizon) continue;
-        const float side = SideAt(targetX, player, tPass) - (car.x + car.velocityX * std::min(tPass, kSideDriftSeconds));
+        if (s.tPass > horizon) continue;
+        const float side = SideAt(targetX, player, s.tPass) - s.xAtPass;
         if (std::fabs(std::fabs(side) - car.closeCallDistance) > closeCallSlack) continue;
-        passes.push_back({tPass, side > 0.0f});
+        passes.push_back({s.tPass, side > 0.0f});
     }
     // A line that meets a car, or stays stuck behind one, earns nothing on the way; nor does one driven
     // too slowly for tricks to count.
@@ -183,12 +200,17 @@ LinePlan DrivingLinePlanner::Plan(const PlannerPlayer& player, const std::vector
         if (centre >= road.minX && centre <= road.maxX) candidates.push_back(centre);
     candidates.push_back(std::clamp(current, road.minX, road.maxX));
 
+    std::vector<Seen> seen;
+    seen.reserve(cars.size());
+    for (const PlannerCar& car : cars) seen.push_back(See(player, car));
+    std::vector<Pass> passes;
+
     LinePlan plan;
     plan.targetX = candidates.back();
     Score best;
     bool first = true;
     for (float x : candidates) {
-        const Score s = Evaluate(x, player, cars, road, current);
+        const Score s = Evaluate(x, player, cars, seen, road, current, passes);
         if (first || s.cost < best.cost) {
             best = s;
             plan.targetX = x;

@@ -81,12 +81,34 @@ private:
         bool valid = false;
         float in = 0.0f, out = 0.0f;
     };
+    // The overlap before a time limit cuts it: `out` is infinite when the two never part.
+    struct Span {
+        bool never = true;
+        float in = 0.0f, out = 0.0f;
+    };
+    // What the candidate line does not change about a car, worked out once per plan.
+    struct Seen {
+        float reach = 0.0f, hard = 0.0f, soft = 0.0f;
+        Span actual;
+        bool ahead = false;   // further than `reach` ahead, so it may hold the car up
+        Window wanted;        // at the speed the car wants to go, up to the horizon
+        float closing = 0.0f;
+        float xWhenMet = 0.0f;  // its x when the car would reach it at that speed
+        float tPass = 0.0f;
+        float xAtPass = 0.0f;
+    };
+    struct Pass {
+        float t = 0.0f;
+        bool left = false;
+    };
+    Span Overlap(float gap, float reach, float closing) const;
     // Overlaps starting later than `limit` seconds are left out.
-    Window Overlap(float gap, float reach, float closing, float limit) const;
+    static Window Cut(Span span, float limit);
+    Seen See(const PlannerPlayer& player, const PlannerCar& car) const;
     // Nearest side distance between the two over the window, with the car steering towards `targetX`.
     float NearestSide(float targetX, const PlannerPlayer& player, const PlannerCar& car, Window w) const;
     Score Evaluate(float targetX, const PlannerPlayer& player, const std::vector<PlannerCar>& cars,
-                   const PlannerRoad& road, float current) const;
+                   const std::vector<Seen>& seen, const PlannerRoad& road, float current, std::vector<Pass>& passes) const;
     float SideAt(float targetX, const PlannerPlayer& player, float t) const;
     bool MustBrake(const PlannerPlayer& player, const PlannerCar& car) const;
     // A car straight ahead of where the car is now, nearer than it can stop behind.

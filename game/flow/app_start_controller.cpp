@@ -7,6 +7,7 @@
 #include "game/flow/loading_controller.h"
 #include "game/flow/persistent_services.h"
 #include "game/flow/race_launcher.h"
+#include "game/profile/user_data.h"
 #include "game/services/game_services_controller.h"
 
 namespace Korvane {
@@ -43,6 +44,8 @@ Engine::Coroutine AppStartController::Run() {
     }
 
     if (std::string error; !PrepareGameContent(error)) Engine::Log::Error("The game could not be prepared: " + error);
+    // The start runs at 30 until the profile says what the player chose.
+    UserData::ApplyFrameRate();
     done = true;
     LoadingController::Load(ScenesId::Menu, Engine::LoadSceneMode::Single, 0.5f);
 }

@@ -12,6 +12,7 @@
 #include "engine/physics/physics.h"
 #include "game/cameras/gameplay_camera_controller.h"
 #include "game/cameras/screen_camera_effects.h"
+#include "game/profile/user_data.h"
 #include "game/shared/static_data.h"
 #include "game/hud/gameplay_input.h"
 #include "game/hud/gameplay_interface.h"
@@ -68,7 +69,7 @@ void GameplayController::Awake() {
     progressReports = RaceState::OnCarProgress.Listen([this](float carZ) {
         if (Instance() == this && GameplayInterface::Instance()) UpdateSystems(carZ);
     });
-    Engine::Application::SetTargetFrameRate(30);
+    UserData::ApplyFrameRate();
 }
 
 void GameplayController::Publish() const {

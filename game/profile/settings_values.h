@@ -22,6 +22,7 @@ inline constexpr int kSpinCountOnOpen = 3;
 inline constexpr int kSpinCountInGetter = 2;
 inline constexpr int kCoinsCount = 3000;
 inline constexpr const char* kGhostCarOn = "true";
+inline constexpr int kFrameRate = 30;
 // TIMER_KEY and WATCH_VIDEO_TIMER_KEY default to the current time.
 }  // namespace SettingsDefaults
 

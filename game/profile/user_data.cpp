@@ -1,5 +1,6 @@
 #include "game/profile/user_data.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -52,6 +53,7 @@ void UserData::Initialize() {
     SetSoundsOn(ReadStoredBool(SettingsKeys::kSoundsOn, SettingsDefaults::kSoundsOn));
     SetGfxQuality(store.GetInt(SettingsKeys::kGfxQuality, SettingsDefaults::kGfxQuality));
     SetPostProcessingOn(ReadStoredBool(SettingsKeys::kPostProcessingOn, SettingsDefaults::kPostProcessingOn));
+    SetFrameRate(store.GetInt(SettingsKeys::kFrameRate, SettingsDefaults::kFrameRate));
 
     SetSteering(SteeringFromRecord(saveState.steering));
     SetAutoChangeGears(saveState.autoGears);
@@ -198,6 +200,31 @@ void UserData::SetGfxQuality(int value) {
     OnSettingChanged.Raise(UserSetting::GfxQuality);
 }
 
+int UserData::FrameRate() {
+    if (!initialized) Initialize();
+    return frameRate;
+}
+
+void UserData::SetFrameRate(int value) {
+    if (std::find(kFrameRateChoices.begin(), kFrameRateChoices.end(), value) == kFrameRateChoices.end()) {
+        Engine::Log::Error("Settings: frame rate " + std::to_string(value) + " is not 30, 60 or -1 (the display's); using 30");
+        value = SettingsDefaults::kFrameRate;
+    }
+    if (value == frameRate) return;
+    frameRate = value;
+    Engine::Settings().SetInt(SettingsKeys::kFrameRate, value);
+    SaveSettings();
+    ApplyFrameRate();
+    OnSettingChanged.Raise(UserSetting::FrameRate);
+}
+
+void UserData::ApplyFrameRate() {
+    // Before the profile is read the game runs at the start-up's rate; reading it here would load it early.
+    const int rate = initialized ? frameRate : SettingsDefaults::kFrameRate;
+    Engine::Application::SetVSyncCount(rate == kFrameRateDisplay ? 1 : 0);
+    Engine::Application::SetTargetFrameRate(rate == kFrameRateDisplay ? -1 : rate);
+}
+
 bool UserData::PostProcessingOn() {
     if (!initialized) Initialize();
     return postProcessingOn;
@@ -274,6 +301,7 @@ void UserData::ResetForTests() {
     initialized = false;
     musicOn = soundsOn = autoChangeGears = postProcessingOn = false;
     gfxQuality = 0;
+    frameRate = kFrameRateChoices[0];
     steering = SteeringType::Buttons;
     funds = lastFunds = 0;
     Records = {0, 0, 0};

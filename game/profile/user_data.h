@@ -31,10 +31,15 @@ inline constexpr const char* kCoinsCount = "COINS_COUNT";
 inline constexpr const char* kTimerKey = "TIMER_KEY";
 inline constexpr const char* kWatchVideoTimerKey = "WATCH_VIDEO_TIMER_KEY";
 inline constexpr const char* kGhostCarOn = "GhostCarOn";
+inline constexpr const char* kFrameRate = "FrameRate";
 }  // namespace SettingsKeys
 
 // The settings a setter of UserData changes.
-enum class UserSetting { MusicOn, SoundsOn, GfxQuality, PostProcessing, Steering, AutoChangeGears };
+enum class UserSetting { MusicOn, SoundsOn, GfxQuality, PostProcessing, Steering, AutoChangeGears, FrameRate };
+
+// The frame rates a player can choose: the start-up's 30, 60, and the display's own with vsync.
+inline constexpr int kFrameRateDisplay = -1;
+inline constexpr std::array<int, 3> kFrameRateChoices{30, 60, kFrameRateDisplay};
 
 // Larger than any profile the game writes by far; beyond it the file is refused, not read.
 inline constexpr size_t kMaxSaveFileBytes = 1 << 20;
@@ -73,6 +78,12 @@ public:
     static void SetAutoChangeGears(bool value);
     static bool PostProcessingOn();
     static void SetPostProcessingOn(bool value);
+    // One of kFrameRateChoices; anything else is logged and read as 30.
+    static int FrameRate();
+    static void SetFrameRate(int value);
+    // Hands the chosen rate to the application where the game sets its frame rate; 30 until the profile
+    // is read.
+    static void ApplyFrameRate();
     static int64_t Funds();
     // Every assignment saves, even of the value already held.
     static void SetFunds(int64_t value);
@@ -101,6 +112,8 @@ private:
     static inline bool initialized = false;
     static inline bool musicOn = false, soundsOn = false, autoChangeGears = false, postProcessingOn = false;
     static inline int gfxQuality = 0;
+    // Held at the start-up's rate, so a profile that keeps it writes nothing.
+    static inline int frameRate = kFrameRateChoices[0];
     static inline SteeringType steering = SteeringType::Buttons;
     static inline int64_t funds = 0;
     static inline int64_t lastFunds = 0;

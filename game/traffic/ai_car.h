@@ -3,7 +3,6 @@
 // falls behind or gets too far from the player's car. It drives by setting its body's velocity every frame.
 #pragma once
 
-#include <array>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -11,6 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/core/reset_on_copy.h"
 #include "engine/physics/collision.h"
+#include "game/traffic/traffic_index.h"
 #include "game/world/road_lane_ref.h"
 
 namespace Engine {
@@ -32,8 +32,6 @@ inline constexpr float kTrafficDefaultAcceleration = 2.0f;
 // copy starts from these values, not from the copied car's: a new car at `speed` 10, with no lane, no
 // lane-change time and following nothing.
 struct AICarState {
-    static constexpr int kSweepBufferSize = 8;
-
     Engine::Ref<RoadSegment> currentSegment;
     RoadLaneRef currentLane;
     int leftBlinkRoutine = 0;
@@ -60,8 +58,6 @@ struct AICarState {
     bool isDead = false;
     float elapsedTime = 0.0f;
     float currentAngle = 0.0f;
-
-    std::array<Engine::RaycastHit, kSweepBufferSize> castResults{};
 };
 
 class AICar final : public Engine::Behaviour, private Engine::ResetOnCopy<AICarState> {
@@ -132,8 +128,9 @@ private:
     // Per physics step (ai_car_following.cpp).
     void Follow();
     void LookAhead();
-    // The nearest thing the box sweep meets ahead, ignoring what it starts inside (the car itself).
-    const Engine::RaycastHit* SweepAhead(Engine::Vector3 halfExtents);
+    // The nearest thing on the traffic layer a box moved ahead meets, ignoring what it starts inside (the
+    // car itself).
+    bool SweepAhead(Engine::Vector3 halfExtents, TrafficAhead& hit) const;
 
     // Routines (ai_car_lane_change.cpp).
     Engine::Coroutine AutoLaneChange();

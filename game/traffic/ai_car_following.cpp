@@ -48,25 +48,21 @@ void AICar::FixedUpdate() {
         acceleration = defaultAcceleration;
         targetSpeed = originalSpeed * speedMultiplier;
     }
-    const float spin = velocity.Magnitude() * 3.6f * Engine::Time::deltaTime() * kWheelSpinFactor;
-    for (const auto& wheel : Wheels)
-        if (Engine::Transform* t = wheel.Get()) t->Rotate(Engine::Vector3::right(), spin, Engine::Space::Self);
+    // Headless nobody sees the wheels.
+    if (!Engine::Application::isHeadless()) {
+        const float spin = velocity.Magnitude() * 3.6f * Engine::Time::deltaTime() * kWheelSpinFactor;
+        for (const auto& wheel : Wheels)
+            if (Engine::Transform* t = wheel.Get()) t->Rotate(Engine::Vector3::right(), spin, Engine::Space::Self);
+    }
 
     if (isWaitingForForwardCar) Follow();
     if (!isWaitingForForwardCar) LookAhead();
 }
 
-const Engine::RaycastHit* AICar::SweepAhead(Engine::Vector3 halfExtents) {
-    Engine::Transform* own = transform();
-    // A sweep ahead must not see the shapes the box starts inside (the car itself, a neighbour alongside, the
-    // car right behind): the engine skips its start overlap test, and what the sweep finds at distance 0 is
-    // dropped too.
-    const int hits = Engine::Physics::BoxCastNonAlloc(own->position(), halfExtents, own->forward(), castResults.data(),
-                                                      kSweepBufferSize, own->rotation(), kSweepLength, 1 << kTrafficLayer,
-                                                      Engine::QueryTriggerInteraction::Ignore, Engine::StartOverlaps::Skip);
-    for (int i = 0; i < hits; ++i)
-        if (castResults[static_cast<size_t>(i)].distance > 0.0f) return &castResults[static_cast<size_t>(i)];
-    return nullptr;
+bool AICar::SweepAhead(Engine::Vector3 halfExtents, TrafficAhead& hit) const {
+    const Engine::Transform* own = transform();
+    return TrafficIndex::Ahead(own->position(), own->rotation(), halfExtents, kSweepLength, 1 << kTrafficLayer,
+                               collider.Get(), hit);
 }
 
 void AICar::Follow() {
@@ -85,13 +81,13 @@ void AICar::Follow() {
 
         if (d < kFollowRange && std::fabs(own->position().x - target->position().x) <= kSameLaneX &&
             waitObject->activeInHierarchy()) {
-            if (const Engine::RaycastHit* hit = SweepAhead(kNearerHalfExtents); hit && hit->rigidbody) {
-                Engine::Transform* hitTransform = hit->rigidbody->transform();
+            if (TrafficAhead hit; SweepAhead(kNearerHalfExtents, hit) && hit.rigidbody) {
+                Engine::Transform* hitTransform = hit.rigidbody->transform();
                 const float hitDistance = Engine::Vector3::Distance(hitTransform->position(), own->position());
                 const float waitDistance = Engine::Vector3::Distance(waitTransform->position(), own->position());
                 if (hitTransform != waitTransform.Get() && hitDistance < waitDistance) {
                     waitTransform = hitTransform;
-                    waitingAiCar = hit->rigidbody->GetComponent<AICar>();
+                    waitingAiCar = hit.rigidbody->GetComponent<AICar>();
                 }
             }
             const bool followsTraffic = static_cast<bool>(waitingAiCar);
@@ -114,13 +110,13 @@ void AICar::Follow() {
 }
 
 void AICar::LookAhead() {
-    const Engine::RaycastHit* hit = SweepAhead(kLookAheadHalfExtents);
-    if (!hit || !hit->rigidbody) return;
-    AICar* other = hit->rigidbody->GetComponent<AICar>();
+    TrafficAhead hit;
+    if (!SweepAhead(kLookAheadHalfExtents, hit) || !hit.rigidbody) return;
+    AICar* other = hit.rigidbody->GetComponent<AICar>();
     if (other == this) return;
     if (other && other->OnOppositeLane != OnOppositeLane) return;
     if (other && std::fabs(other->transform()->position().x - transform()->position().x) > kSameLaneX) return;
-    waitTransform = hit->rigidbody->transform();
+    waitTransform = hit.rigidbody->transform();
     waitingAiCar = other;
     isWaitingForForwardCar = true;
 }

@@ -19,6 +19,8 @@ float AIWheels::RollDegrees(float metres, float radius) {
 void AIWheels::Start() {
     transform()->SetLocalEulerAngles({0, 0, 0});
     speed = 0.0f;
+    // Nobody sees a wheel turn headless, and every traffic car has four.
+    if (Engine::Application::isHeadless()) SetEnabled(false);
 }
 
 void AIWheels::FixedUpdate() {

@@ -63,7 +63,8 @@ void WaterSimulator::Start() {
 
 void WaterSimulator::FixedUpdate() {
     offset += noise_direction * Engine::Time::deltaTime();
-    if (!applyNoiseEffect || generated_mesh_data.vertices.empty()) return;
+    // Headless nobody sees the waves, and a surface of noise every step is most of a farm-road frame.
+    if (!applyNoiseEffect || generated_mesh_data.vertices.empty() || Engine::Application::isHeadless()) return;
     GenerateHeightMap();
     for (int i = 0; i < mesh_height; ++i)
         for (int j = 0; j < mesh_width; ++j)
@@ -72,7 +73,7 @@ void WaterSimulator::FixedUpdate() {
 }
 
 void WaterSimulator::Update() {
-    if (!generated_mesh_data.mesh) return;
+    if (!generated_mesh_data.mesh || Engine::Application::isHeadless()) return;
     generated_mesh_data.RefreshMesh(generated_mesh_data.vertices);
 }
 

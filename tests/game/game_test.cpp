@@ -4,6 +4,7 @@
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/input/motion_sensors.h"
+#include "engine/core/time.h"
 #include "engine/render/render_settings.h"
 #include "engine/resources/resources.h"
 #include "engine/storage/data_folder.h"
@@ -26,6 +27,8 @@ void ResetAllForTests(const std::string& dataFolder) {
     StaticData::ResetForTests();
     Engine::Input::Reset();
     Engine::Gyroscope::Reset();
+    // The headless game unless a test asks for a window.
+    Engine::Application::SetHeadless(true);
 }
 
 void FreshRuntime() {

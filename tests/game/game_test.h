@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/time.h"
 #include "engine/storage/data_folder.h"
 #include "tests/engine/core/core_test_support.h"
 #include "tests/engine/storage/storage_test_support.h"
@@ -17,6 +18,10 @@ void ResetAllForTests(const std::string& dataFolder);
 
 // A fresh runtime (no objects, no race) inside one test, for a table of cases that each load a scene.
 void FreshRuntime();
+
+// Switches the process to the windowed game for one test: what only a watched game does (wheels that
+// turn, a camera kept out of bodies) is skipped headless.
+inline void ActAsWindowed() { Engine::Application::SetHeadless(false); }
 
 class GameTest : public EngineTest::SceneFixture {
 protected:

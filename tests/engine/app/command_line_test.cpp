@@ -45,6 +45,12 @@ TEST(CommandLineTest, AcceptsTheWholeLine) {
     CommandLine headless;
     ASSERT_TRUE(Parse({"--headless", "--report", "-"}, headless, error)) << error;
     EXPECT_TRUE(headless.headless);
+    EXPECT_EQ(headless.maxFps, 0);
+
+    CommandLine capped;
+    ASSERT_TRUE(Parse({"--max-fps", "120"}, capped, error)) << error;
+    EXPECT_EQ(capped.maxFps, 120);
+    EXPECT_FALSE(capped.uncapped);
 }
 
 TEST(CommandLineTest, RejectsWhatIsMalformed) {
@@ -60,6 +66,9 @@ TEST(CommandLineTest, RejectsWhatIsMalformed) {
         {{"--fps", "0"}, "--fps: '0' is not a frame rate from 1 to 1000"},
         {{"--window", "1920"}, "--window: '1920' is not a size from 320x240 to 7680x4320"},
         {{"--window", "100x100"}, "--window: '100x100' is not a size from 320x240 to 7680x4320"},
+        {{"--max-fps"}, "--max-fps needs a frame rate"},
+        {{"--max-fps", "0"}, "--max-fps: '0' is not a frame rate from 1 to 1000"},
+        {{"--max-fps", "60", "--uncapped"}, "--uncapped and --max-fps cannot go together"},
         {{"--seconds", "nan"}, "--seconds: 'nan' is not a number of seconds"},
         {{"--seconds", "-1"}, "--seconds: '-1' is not a number of seconds"},
         {{"--race", "NormalDrive"}, "--race needs a road after the game mode"},

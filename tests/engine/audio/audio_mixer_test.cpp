@@ -85,6 +85,25 @@ TEST_F(AudioMixerTest, AOneShotEndsWithItsClipAndALoopGoesOn) {
     EXPECT_NEAR(looping->time(), 0.05f, 0.001f);
 }
 
+TEST_F(AudioMixerTest, SixteenBitSamplesPlayAsTheirFloats) {
+    const auto tone = Tone(300.0f, 0.25f);
+    auto narrow = std::make_shared<AudioClip>();
+    narrow->channels = tone->channels;
+    for (float s : tone->samples) narrow->samples16.push_back(static_cast<int16_t>(std::lround(s * 32767.0f)));
+    AudioSource* wide = Source(tone);
+    wide->Play();
+    const std::vector<float> fromFloats = AudioMixer::Render(0.3f);
+    wide->Stop();
+    AudioMixer::Render(0.01f);
+    AudioSource* sixteen = Source(narrow);
+    sixteen->Play();
+    EXPECT_NEAR(sixteen->clip->length(), 0.25f, 1e-4f);
+    const std::vector<float> fromSixteen = AudioMixer::Render(0.3f);
+    ASSERT_EQ(fromFloats.size(), fromSixteen.size());
+    for (size_t i = 0; i < fromFloats.size(); ++i) ASSERT_NEAR(fromFloats[i], fromSixteen[i], 1e-4f) << i;
+    EXPECT_FALSE(sixteen->isPlaying());
+}
+
 TEST_F(AudioMixerTest, AFadeInRisesToFullVolumeOverItsTime) {
     AudioSource* source = Source(Tone(200.0f, 2.0f));
     source->fadeInTime = 0.3f;
@@ -147,6 +166,54 @@ TEST_F(AudioMixerTest, TheSilentBackendStillEndsSoundsOnTime) {
     EXPECT_FALSE(once->isPlaying());
     AudioDevice::Close();
 }
+
+struct AdvanceCase {
+    const char* name;
+    bool loop;
+    float pitch;
+    int block;  // frames per call
+};
+
+class AudioMixerAdvanceTest : public AudioMixerTest, public ::testing::WithParamInterface<AdvanceCase> {
+protected:
+    // Where the source is after each block, and whether it still plays, mixed or only advanced.
+    std::vector<std::pair<bool, float>> Track(bool mixed) {
+        const AdvanceCase& c = GetParam();
+        AudioSource* source = Source(Tone(300.0f, 0.1f));
+        source->loop = c.loop;
+        source->pitch = c.pitch;
+        source->Play();
+        std::vector<float> out(static_cast<size_t>(c.block) * 2);
+        std::vector<std::pair<bool, float>> track;
+        for (int i = 0; i < 12; ++i) {
+            if (mixed)
+                AudioMixer::Mix(out.data(), c.block);
+            else
+                AudioMixer::Advance(c.block);
+            track.emplace_back(source->isPlaying(), source->time());
+        }
+        source->Stop();
+        AudioMixer::Advance(c.block);
+        return track;
+    }
+};
+
+TEST_P(AudioMixerAdvanceTest, AdvancingWithoutASoundKeepsTheMixersTime) {
+    const auto mixed = Track(true);
+    const auto advanced = Track(false);
+    ASSERT_EQ(mixed.size(), advanced.size());
+    for (size_t i = 0; i < mixed.size(); ++i) {
+        EXPECT_EQ(mixed[i].first, advanced[i].first) << "block " << i;
+        if (mixed[i].first) {
+            EXPECT_NEAR(mixed[i].second, advanced[i].second, 1e-4f) << "block " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AudioMixerAdvanceTest,
+                         ::testing::Values(AdvanceCase{"OneShot", false, 1.0f, 512}, AdvanceCase{"OneShotFast", false, 1.7f, 441},
+                                           AdvanceCase{"Loop", true, 1.0f, 1000}, AdvanceCase{"LoopSlow", true, 0.6f, 1470}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Engine

@@ -168,6 +168,30 @@ TEST_F(QueryTest, QueriesSeeTransformsMovedByCodeBeforeAnyStep) {
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
 }
 
+TEST_F(QueryTest, AColliderMovesWithWhatItHangsFrom) {
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* other = GameObject::Create("Other");
+    other->transform()->SetPosition({0, 0, 40});
+    GameObject* wall = StaticBox("Wall", {0, 0, 10}, {4, 4, 1});
+    wall->SetParent(holder, true);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit, 100));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    // Each move is of something else: the parent, the parent's parent, the place it hangs.
+    holder->transform()->SetPosition({0, 0, 10});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit, 100));
+    EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
+    holder->SetParent(other, false);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit, 100));
+    EXPECT_NEAR(hit.distance, 59.5f, 1e-3f);
+    other->transform()->SetLocalScale({1, 1, 2});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit, 100));
+    EXPECT_NEAR(hit.distance, 40.0f + 2.0f * 19.5f, 1e-3f);
+    Step();
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit, 100));
+    EXPECT_NEAR(hit.distance, 79.0f, 1e-3f);
+}
+
 TEST_F(QueryTest, ScaledCollidersQueryAtTheirScaledSize) {
     GameObject* box = StaticBox("Box", {0, 0, 10}, {1, 1, 1});
     box->transform()->SetLocalScale({1, 1, 4});

@@ -10,6 +10,10 @@ namespace {
 
 class CameraObstacleGuardTest : public RaceCameraFixture {
 protected:
+    void SetUp() override {
+        RaceCameraFixture::SetUp();
+        Testing::ActAsWindowed();
+    }
     // A lorry's box, 3 m wide, 4 m high and 9 m long, whose middle stands `behind` metres behind the car.
     Engine::GameObject* PlaceLorry(float behind) {
         Engine::GameObject* lorry = Engine::GameObject::Create("Lorry");
@@ -69,6 +73,16 @@ TEST_F(CameraObstacleGuardTest, ABodyBesideTheLineLeavesTheCameraWhereTheRigPuts
     lorry->transform()->SetPosition(lorry->transform()->position() + Engine::Vector3::right() * 4.0f);
     Frames(5);
     EXPECT_NEAR(Engine::Vector3::Distance(CameraPosition(), RigPosition()), 0.0f, 1e-3f);
+}
+
+TEST_F(CameraObstacleGuardTest, HeadlessTheGuardLeavesTheCameraAlone) {
+    Engine::Application::SetHeadless(true);
+    LoadRace();
+    car->DefaultCameraOffset = {0.0f, 2.1f, -5.8f};
+    RunUntilPlaying();
+    Engine::GameObject* lorry = PlaceLorry(6.5f);
+    Frames(5);
+    EXPECT_TRUE(Inside(CameraPosition(), lorry));
 }
 
 TEST(CameraPullIn, StaysOnTheLineToThePivot) {

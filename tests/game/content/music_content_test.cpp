@@ -127,14 +127,18 @@ TEST(MusicSynthTest, ASongIsCachedAndADamagedCacheIsMadeAgain) {
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].extension(), ".pcm");
 
+    // Songs are held in 16 bits, made or read: minutes of float samples would double the memory.
+    EXPECT_TRUE(made->samples.empty());
+    ASSERT_EQ(made->sampleCount(), static_cast<size_t>(4.0 * 44100) * 2);
     const auto read = LoadOrRenderSong(score, "key", cache.path);
-    ASSERT_EQ(read->samples.size(), made->samples.size());
-    for (size_t i = 0; i < made->samples.size(); i += 997) ASSERT_NEAR(read->samples[i], made->samples[i], 1.0f / 32000.0f);
+    EXPECT_TRUE(read->samples.empty());
+    ASSERT_EQ(read->sampleCount(), made->sampleCount());
+    for (size_t i = 0; i < made->sampleCount(); i += 997) ASSERT_EQ(read->Sample(i), made->Sample(i));
 
     std::filesystem::resize_file(files[0], std::filesystem::file_size(files[0]) / 2);
     const auto again = LoadOrRenderSong(score, "key", cache.path);
-    EXPECT_EQ(again->samples.size(), made->samples.size());
-    EXPECT_EQ(std::filesystem::file_size(files[0]), 24 + made->samples.size() * 2) << "the cache was written anew";
+    EXPECT_EQ(again->sampleCount(), made->sampleCount());
+    EXPECT_EQ(std::filesystem::file_size(files[0]), 24 + made->sampleCount() * 2) << "the cache was written anew";
 
     LoadOrRenderSong(score, "changed notes", cache.path);
     size_t count = 0;

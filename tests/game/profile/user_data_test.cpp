@@ -185,6 +185,40 @@ TEST_F(UserDataTest, EachSettingIsStoredAndFlushedAtOnce) {
     EXPECT_TRUE(UserData::PostProcessingOn());
 }
 
+TEST_F(UserDataTest, TheFrameRateIsStoredAndReachesTheApplication) {
+    struct Case {
+        int chosen;
+        int stored;
+        int target;  // the application's frame rate
+        int vSync;
+    };
+    for (const Case c : {Case{60, 60, 60, 0}, Case{kFrameRateDisplay, kFrameRateDisplay, -1, 1}, Case{30, 30, 30, 0},
+                         Case{45, 30, 30, 0}}) {
+        Engine::ResetSettingsForTests(SettingsPath());
+        UserData::ResetForTests();
+        Engine::Application::SetTargetFrameRate(30);
+        Engine::Application::SetVSyncCount(0);
+        Engine::Settings().SetInt(SettingsKeys::kFrameRate, c.chosen);
+        Engine::Settings().Save();
+        LogCapture log;
+        UserData::Initialize();
+        EXPECT_EQ(UserData::FrameRate(), c.stored) << c.chosen;
+        EXPECT_EQ(Engine::Application::targetFrameRate(), c.target) << c.chosen;
+        EXPECT_EQ(Engine::Application::vSyncCount(), c.vSync) << c.chosen;
+        EXPECT_EQ(log.errors.size(), c.chosen == c.stored ? 0u : 1u) << c.chosen;
+        // The race sets the chosen rate where the start-up's 30 used to be.
+        Engine::Application::SetTargetFrameRate(30);
+        UserData::ApplyFrameRate();
+        EXPECT_EQ(Engine::Application::targetFrameRate(), c.target) << c.chosen;
+    }
+    UserData::SetFrameRate(60);
+    EXPECT_EQ(Engine::Settings().GetInt(SettingsKeys::kFrameRate), 60);
+    UserData::ResetForTests();
+    UserData::Initialize();
+    EXPECT_EQ(UserData::FrameRate(), 60);
+    Engine::Application::SetTargetFrameRate(30);
+}
+
 // The music player and the camera's post-processing layer follow their settings, and only on a change.
 class SettingSideEffectsTest : public UserDataTest {};
 

@@ -43,6 +43,7 @@ protected:
 };
 
 TEST_F(AICarTest, APlacedCarCruisesOnTheTrafficLayerAndSpinsItsWheels) {
+    Testing::ActAsWindowed();
     LoadRace(GameMode::NormalDrive, QuietSetup());
     AICar* car = PlaceCar(false, 1.8f, PlayerZ() + 100.0f, 2);
     ASSERT_TRUE(car);
@@ -60,6 +61,17 @@ TEST_F(AICarTest, APlacedCarCruisesOnTheTrafficLayerAndSpinsItsWheels) {
     EXPECT_GT(Z(car) - startZ, 5.0f * 8.0f * 0.8f);
     EXPECT_NEAR(X(car), 1.8f, 1e-3f);
     EXPECT_GT(Engine::Quaternion::Angle(wheel, car->Wheels[0]->localRotation()), 1.0f);
+}
+
+TEST_F(AICarTest, HeadlessTheWheelsOfTrafficStandStill) {
+    LoadRace(GameMode::NormalDrive, QuietSetup());
+    AICar* car = PlaceCar(false, 1.8f, PlayerZ() + 100.0f, 2);
+    ASSERT_TRUE(car);
+    Frames(1);
+    const Engine::Quaternion wheel = car->Wheels[0]->localRotation();
+    Seconds(2.0);
+    EXPECT_GT(car->Speed(), 1.0f);
+    EXPECT_EQ(car->Wheels[0]->localRotation(), wheel);
 }
 
 struct DespawnCase {

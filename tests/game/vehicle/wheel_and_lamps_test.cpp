@@ -91,6 +91,7 @@ TEST_F(WheelControllerTest, ACarWithoutASmokeEmitterSaysWhichWheel) {
 }
 
 TEST_F(WheelControllerTest, TrafficWheelsRollWithTheirSpeed) {
+    Testing::ActAsWindowed();
     Engine::GameObject* root = Engine::GameObject::Create("Traffic");
     auto* body = root->AddComponent<Engine::Rigidbody>();
     body->SetUseGravity(false);
@@ -104,6 +105,16 @@ TEST_F(WheelControllerTest, TrafficWheelsRollWithTheirSpeed) {
     body->SetVelocity(root->transform()->forward() * 2.0f);
     Frames(10);
     EXPECT_NEAR(wheel->speed - still, 0.8f * Engine::Mathf::Rad2Deg, 1.0f);
+}
+
+TEST_F(WheelControllerTest, HeadlessTrafficWheelsStandStill) {
+    Engine::GameObject* root = Engine::GameObject::Create("Traffic");
+    auto* body = root->AddComponent<Engine::Rigidbody>();
+    body->SetUseGravity(false);
+    auto* wheel = Child(root, "Whl FL")->AddComponent<AIWheels>();
+    body->SetVelocity(root->transform()->forward() * 2.0f);
+    Frames(10);
+    EXPECT_FLOAT_EQ(wheel->speed, 0.0f);
 }
 
 struct LampCase {

@@ -98,6 +98,7 @@ TEST_F(SceneryEffectsTest, StillWaterKeepsItsFirstFrameShapeUnscaled) {
 }
 
 TEST_F(SceneryEffectsTest, RollingWaterMovesWithinItsWaveHeightAndReachesTheDrawnMesh) {
+    Testing::ActAsWindowed();
     WaterSimulator* water = MakeWater(true, 0.1f);
     Frames(2);
     const std::vector<Engine::Vector3> before = water->GetComponent<Engine::MeshFilter>()->mesh->vertices;
@@ -115,6 +116,15 @@ TEST_F(SceneryEffectsTest, RollingWaterMovesWithinItsWaveHeightAndReachesTheDraw
     EXPECT_NEAR(water->offset.x, 2.0f * 27 * Engine::Time::fixedDeltaTime(), 1e-3f);
     // 1 + 0.5 + 0.25 + 0.125 at the default four octaves, times the effect scale.
     EXPECT_FLOAT_EQ(water->MaxWaveHeight(), 0.1875f);
+}
+
+TEST_F(SceneryEffectsTest, HeadlessWaterStandsStillWhileItsOffsetDrifts) {
+    WaterSimulator* water = MakeWater(true, 0.1f);
+    Frames(2);
+    const std::vector<Engine::Vector3> before = water->generated_mesh_data.vertices;
+    Frames(25);
+    EXPECT_EQ(water->generated_mesh_data.vertices, before);
+    EXPECT_NEAR(water->offset.x, 2.0f * 27 * Engine::Time::fixedDeltaTime(), 1e-3f);
 }
 
 TEST_F(SceneryEffectsTest, ScrollOffsetWrapsIntoOneCycle) {
