@@ -10,6 +10,7 @@
 #include "engine/storage/settings_store.h"
 #include "engine/tween/tween.h"
 #include "game/content/car_content.h"
+#include "game/scenes/menu_scene.h"
 #include "tests/game/scenes/garage_test_support.h"
 
 namespace Korvane::GarageTest {
@@ -168,7 +169,7 @@ TEST_F(GarageKeyboardTest, ArrowsStepThroughTheCarsAndEscapeLeavesTheOpenPanel) 
 }
 
 
-TEST_F(GarageKeyboardTest, APadStepsThroughTheCarsGoesBackAndChangesTheCustomisationTab) {
+TEST_F(GarageKeyboardTest, APadStepsThroughTheCarsChangesTheCustomisationTabGoesBackAndRaces) {
     using Engine::PadButton;
     Engine::GameControllers::Connected(0);
     auto press = [&](PadButton button) {
@@ -210,6 +211,12 @@ TEST_F(GarageKeyboardTest, APadStepsThroughTheCarsGoesBackAndChangesTheCustomisa
     press(PadButton::B);
     EXPECT_FALSE(tuning.gameObject()->activeInHierarchy());
     EXPECT_TRUE(Shown(Menu().showroomPanel));
+
+    int raced = 0;
+    MenuScene::openPlayMenu = [&](Engine::Scene&, Engine::GameObject*) { ++raced; };
+    press(PadButton::A);
+    MenuScene::openPlayMenu = nullptr;
+    EXPECT_EQ(raced, 1) << "A is Race on an owned car";
     Engine::Input::Reset();
 }
 
