@@ -106,7 +106,7 @@ bool Script::Parse(const std::string& source, std::string& error) {
     }
     next_ = 0;
     waitUntil_ = gameWaitUntil_ = gameTimeline_ = -1;
-    untilCommand_ = nullptr;
+    untilCommand_.reset();
     return true;
 }
 
@@ -134,8 +134,8 @@ void Script::Update(double realNow) {
         gameWaitUntil_ = -1;
     }
     if (untilCommand_) {
-        if (!UntilHolds(*untilCommand_)) return;
-        untilCommand_ = nullptr;
+        if (!UntilHolds(commands_[*untilCommand_])) return;
+        untilCommand_.reset();
         gameTimeline_ = -1;
     }
     while (next_ < commands_.size()) {
@@ -154,7 +154,7 @@ void Script::Update(double realNow) {
         }
         if (c.verb == "until") {
             if (UntilHolds(c)) continue;
-            untilCommand_ = &c;
+            untilCommand_ = next_ - 1;
             gameTimeline_ = -1;
             return;
         }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,8 @@ private:
     double gameWaitUntil_ = -1;
     // Where the last game wait ended on the game's timeline; -1 once anything else has waited since.
     double gameTimeline_ = -1;
-    // The `until` command waiting, if one is.
-    const ScriptCommand* untilCommand_ = nullptr;
+    // The index of the `until` command waiting, if one is.
+    std::optional<size_t> untilCommand_;
     struct Hold {
         std::string path;
         double release = 0;

@@ -17,7 +17,8 @@ TEST(GarageRunTest, APlayerBuysTheSecondCarUpgradesItsEnginePaintsItAndRacesIt) 
     // A profile with 20000 coins (the balance is stored base64-encoded).
     std::ofstream(data + "/data.json") << R"({"funds": "MjAwMDA="})";
     const std::string script = folder + "/garage.txt";
-    std::ofstream(script) << "wait 0.5\n"
+    // The garage opens after the start scene, behind the loader's cover.
+    std::ofstream(script) << "until GarageUI/Showroom/NextCar\nuntil !LoadingScreen\nwait 0.5\n"
                              "click GarageUI/Showroom/NextCar\n"
                              "wait 0.2\n"
                              "click GarageUI/Showroom/Actions/Lock/Buy\n"
