@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/ui/button.h"
@@ -43,6 +44,13 @@ std::string CoveredBy(const Button& button) {
     return hit.graphic->gameObject()->name();
 }
 
+// `until PATH` holds once an active object is there, `until !PATH` once none is.
+bool UntilHolds(const ScriptCommand& c) {
+    const bool absent = c.path.front() == '!';
+    const bool found = GameObject::Find(absent ? std::string_view(c.path).substr(1) : std::string_view(c.path)) != nullptr;
+    return found != absent;
+}
+
 }  // namespace
 
 bool Script::Load(const std::string& file, std::string& error) {
@@ -77,8 +85,10 @@ bool Script::Parse(const std::string& source, std::string& error) {
             return false;
         };
         std::string arg;
-        if (c.verb == "wait") {
-            if (!(line >> arg) || !ParseSeconds(arg, c.seconds)) return bad("wait needs a number of seconds");
+        if (c.verb == "wait" || c.verb == "waitgame") {
+            if (!(line >> arg) || !ParseSeconds(arg, c.seconds)) return bad(c.verb + " needs a number of seconds");
+        } else if (c.verb == "until") {
+            if (!(line >> c.path) || c.path == "!") return bad("until needs a path");
         } else if (c.verb == "click" || c.verb == "key" || c.verb == "keydown" || c.verb == "keyup" || c.verb == "screenshot") {
             if (!(line >> c.path)) return bad(c.verb + " needs an argument");
             if (c.verb.rfind("key", 0) == 0 && Input::KeyFromName(c.path) == KeyCode::None) return bad("unknown key '" + c.path + "'");
@@ -95,6 +105,8 @@ bool Script::Parse(const std::string& source, std::string& error) {
         commands_.push_back(std::move(c));
     }
     next_ = 0;
+    waitUntil_ = gameWaitUntil_ = gameTimeline_ = -1;
+    untilCommand_.reset();
     return true;
 }
 
@@ -114,11 +126,36 @@ void Script::Update(double realNow) {
     if (waitUntil_ >= 0) {
         if (realNow + 1e-6 < waitUntil_) return;
         waitUntil_ = -1;
+        gameTimeline_ = -1;
+    }
+    if (gameWaitUntil_ >= 0) {
+        if (Time::timeAsDouble() + 1e-6 < gameWaitUntil_) return;
+        gameTimeline_ = gameWaitUntil_;
+        gameWaitUntil_ = -1;
+    }
+    if (untilCommand_) {
+        if (!UntilHolds(commands_[*untilCommand_])) return;
+        untilCommand_.reset();
+        gameTimeline_ = -1;
     }
     while (next_ < commands_.size()) {
         const ScriptCommand& c = commands_[next_++];
         if (c.verb == "wait") {
             waitUntil_ = realNow + c.seconds;
+            return;
+        }
+        if (c.verb == "waitgame") {
+            gameWaitUntil_ = (gameTimeline_ >= 0 ? gameTimeline_ : Time::timeAsDouble()) + c.seconds;
+            // A wait the timeline has already passed costs no frame.
+            if (Time::timeAsDouble() + 1e-6 < gameWaitUntil_) return;
+            gameTimeline_ = gameWaitUntil_;
+            gameWaitUntil_ = -1;
+            continue;
+        }
+        if (c.verb == "until") {
+            if (UntilHolds(c)) continue;
+            untilCommand_ = next_ - 1;
+            gameTimeline_ = -1;
             return;
         }
         if (c.verb == "click" || c.verb == "hold") {

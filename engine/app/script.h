@@ -1,5 +1,8 @@
 // Test scripts: a line per command, run one step per frame before the frame's input is read.
 //   wait S          let S seconds pass (real time, so it runs on while the game is frozen)
+//   waitgame S      let S seconds of game time pass (a slow machine stretches them in real time, not in the game);
+//                   game waits in a row keep one timeline, so frames longer than a wait do not add up
+//   until PATH      wait until an active object is at PATH (a name or a hierarchy path); until !PATH: none is
 //   click PATH      press and release the button at hierarchy path PATH ("Canvas/Panel/Play") in any loaded
 //                   scene; it fails when a touch on the button's centre would land on something over it
 //   hold PATH S     press that button, release it S seconds later (holds of several buttons overlap)
@@ -11,6 +14,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +48,11 @@ private:
     std::vector<ScriptCommand> commands_;
     size_t next_ = 0;
     double waitUntil_ = -1;
+    double gameWaitUntil_ = -1;
+    // Where the last game wait ended on the game's timeline; -1 once anything else has waited since.
+    double gameTimeline_ = -1;
+    // The index of the `until` command waiting, if one is.
+    std::optional<size_t> untilCommand_;
     struct Hold {
         std::string path;
         double release = 0;

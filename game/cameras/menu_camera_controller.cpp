@@ -4,6 +4,7 @@
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/input/game_controllers.h"
 #include "engine/input/input.h"
 #include "game/ui/drag_area_widget.h"
 
@@ -65,6 +66,17 @@ void MenuCameraController::Update() {
             _dragDelayElapsedTime = 0.0f;
             _isDragDelay = true;
         }
+    const Engine::Vector2 stick{Engine::GameControllers::GetAxis(Engine::PadAxis::LeftX),
+                                Engine::GameControllers::GetAxis(Engine::PadAxis::LeftY)};
+    if (stick.x != 0.0f || stick.y != 0.0f) {
+        if (!IsDetailPreview()) OnBeginDragging({});
+        Engine::PointerEventData turn;
+        // Both grow the same way: right and down, as window pixels and stick travel do.
+        turn.delta = stick * (StickPixelsPerSecond * Engine::Time::unscaledDeltaTime());
+        OnDragging(turn);
+        _isDragDelay = true;
+        return;
+    }
     if (!_isDragDelay) return;
     _dragDelayElapsedTime += Engine::Time::deltaTime();
     if (_dragDelayElapsedTime >= DragDelayDuration) {

@@ -1,5 +1,6 @@
 // The garage camera: the showroom view until the player drags over the car, then an orbit that the drag
-// turns, back to the showroom view 4 s after the last drag. The mouse wheel zooms the orbit.
+// turns, back to the showroom view 4 s after the last drag. The mouse wheel zooms the orbit; a pad's left
+// stick turns it as a drag does.
 #pragma once
 
 #include "engine/core/component.h"
@@ -25,6 +26,8 @@ public:
     static constexpr float DragDelayDuration = 4.0f;
     // Share of the orbit's zoom range one wheel notch moves.
     static constexpr float ZoomPerNotch = 0.08f;
+    // A pad's left stick pushed all the way turns the orbit as a drag of this many pixels a second would.
+    static constexpr float StickPixelsPerSecond = 900.0f;
 
     Engine::Ref<Engine::VirtualCamera> carPreviewCamera;
     Engine::Ref<Engine::OrbitCamera> carDetailPreviewCamera;

@@ -1,5 +1,6 @@
-// The garage from the keyboard: the arrows step through the cars, Return races the car shown, Escape goes
-// back from the panel that is open.
+// The garage from the keyboard and a pad: the arrows or the d-pad step through the cars, Return or A races
+// the car shown, Escape or B goes back from the panel that is open, the shoulder buttons change the
+// customisation tab. The pad's left stick turns the camera (MenuCameraController).
 #pragma once
 
 #include "engine/core/component.h"

@@ -60,18 +60,18 @@ Engine::GameObject* BuildSettingsPanel(Engine::Scene& scene, Engine::GameObject*
 
     auto* services = panel->AddComponent<SettingsInterfaceController>();
     Engine::Ref<SettingsInterfaceController> link(services);
-    auto* signIn = UiTheme::MakeButton(scene, panel, "SignIn", "SIGN IN", ButtonStyle::Secondary, {0.5f, 0}, {-170, 50}, {420, 90}, Icon::Trophy);
+    auto* signIn = UiTheme::MakeButton(scene, panel, "SignIn", "SIGN IN", ButtonStyle::Secondary, {0.5f, 0}, {-130, 50}, {620, 90}, Icon::Trophy);
     signIn->onClick += [link] { if (auto* s = link.Get()) s->RetrySignIn(); };
     services->googlePlayButton = signIn->gameObject();
-    Engine::GameObject* online = Place(scene, panel, "Online", {0.5f, 0}, {-170, 50}, {420, 90});
-    UiTheme::MakeButton(scene, online, "Leaderboard", "LEADERBOARD", ButtonStyle::Secondary, {0, 0.5f}, {0, 0}, {205, 90})->onClick +=
+    Engine::GameObject* online = Place(scene, panel, "Online", {0.5f, 0}, {-130, 50}, {620, 90});
+    UiTheme::MakeButton(scene, online, "Leaderboard", "LEADERBOARD", ButtonStyle::Secondary, {0, 0.5f}, {0, 0}, {300, 90})->onClick +=
         [link] { if (auto* s = link.Get()) s->ShowLeaderboards(); };
-    UiTheme::MakeButton(scene, online, "Achievements", "AWARDS", ButtonStyle::Secondary, {1, 0.5f}, {0, 0}, {205, 90})->onClick +=
+    UiTheme::MakeButton(scene, online, "Achievements", "AWARDS", ButtonStyle::Secondary, {1, 0.5f}, {0, 0}, {300, 90})->onClick +=
         [link] { if (auto* s = link.Get()) s->ShowAchievements(); };
     services->googlePlayServicesPanel = online;
 
     Engine::Ref<MenuInterfaceController> garage(&menu);
-    UiTheme::MakeButton(scene, panel, "Close", "DONE", ButtonStyle::Primary, {0.5f, 0}, {250, 50}, {300, 90})->onClick +=
+    UiTheme::MakeButton(scene, panel, "Close", "DONE", ButtonStyle::Primary, {0.5f, 0}, {320, 50}, {240, 90})->onClick +=
         [garage] { if (auto* m = garage.Get()) m->ShowSettings(false); };
     overlay->SetActive(false);
     return overlay;

@@ -1,4 +1,5 @@
-// The garage driven by a script the way a player clicks through it, headless, then the race it leads to.
+// The garage driven by a script the way a player clicks through it, headless, then the race it leads to
+// (free roaming: a crash does not end the run before the car reaches its top speed).
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,8 +18,8 @@ TEST(GarageRunTest, APlayerBuysTheSecondCarUpgradesItsEnginePaintsItAndRacesIt) 
     // A profile with 20000 coins (the balance is stored base64-encoded).
     std::ofstream(data + "/data.json") << R"({"funds": "MjAwMDA="})";
     const std::string script = folder + "/garage.txt";
-    // The start scene signs in and the loader's cover lifts before the garage takes clicks.
-    std::ofstream(script) << "wait 5.5\n"
+    // The garage opens after the start scene, behind the loader's cover.
+    std::ofstream(script) << "until GarageUI/Showroom/NextCar\nuntil !LoadingScreen\nwait 0.5\n"
                              "click GarageUI/Showroom/NextCar\n"
                              "wait 0.2\n"
                              "click GarageUI/Showroom/Actions/Lock/Buy\n"
@@ -34,7 +35,7 @@ TEST(GarageRunTest, APlayerBuysTheSecondCarUpgradesItsEnginePaintsItAndRacesIt) 
                              "click GarageUI/Customisation/Back\n"
                              "click GarageUI/Showroom/Actions/Options/Race\n"
                              "wait 0.3\n"
-                             "click GarageUI/PlayMenu/Modes/NormalDrive\n"
+                             "click GarageUI/PlayMenu/Modes/FreeRoaming\n"
                              "wait 0.3\n"
                              "click GarageUI/PlayMenu/Roads/Highway\n";
     const nlohmann::json report = E2E::RunAndReadReport("--script " + script + " --autopilot --seconds 60", data);

@@ -20,6 +20,10 @@ using EngineTest::Rgb;
 // The countdown's brand orange, #FF5A1F.
 constexpr Rgb kCountdownOrange{255, 90, 31};
 
+// Where the digit's upper half hangs, over the road ahead: above the car's roof (painted much the same
+// orange) wherever the chase camera's swing puts the car.
+int CountdownPixels(const Image& image) { return image.CountNear(kCountdownOrange, 24, 440, 120, 840, 275); }
+
 class RenderRunTest : public ::testing::Test {
 protected:
     struct Shot {
@@ -68,9 +72,7 @@ TEST_F(RenderRunTest, EverySceneryDrawsAFrameWithTheCountdownAtOneAndAHalfSecond
         EXPECT_TRUE(shot.report["errors"].empty()) << road << ": " << shot.report["errors"].dump();
         // A slow machine may not get past the warm-up frames in 1.5 s, so only the keys are sure.
         EXPECT_TRUE(shot.report.contains("drawCalls") && shot.report.contains("frameMs")) << road;
-        // The digit hangs over the road ahead of the car, in the middle of the screen, above the car's roof
-        // (the starting car is painted much the same orange).
-        EXPECT_GT(image.CountNear(kCountdownOrange, 24, 440, 120, 840, 300), 800) << road << ": no countdown digit";
+        EXPECT_GT(CountdownPixels(image), 800) << road << ": no countdown digit";
         brightness[road] = image.MeanGrey(0, 0, image.width(), image.height());
     }
     EXPECT_GT(brightness["SingleLaneTwoLanes"], brightness["HighwayNight"] + 30.0) << "the day city against the night one";
@@ -88,10 +90,15 @@ TEST_F(RenderRunTest, TheFarmRoadHasWaterBesideIt) {
     EXPECT_LT(waterPixels(desert.image), 300) << "the desert matches the river's colour; the check sees nothing";
 }
 
+// The picture is taken once the countdown has come and gone, however long a slow machine's frames make it.
 TEST_F(RenderRunTest, TheCountdownIsGoneOnceTheRaceRuns) {
-    Shot shot = Race("Highway", 5.0);
-    if (!shot.drawn) GTEST_SKIP() << "no GL window on this machine";
-    EXPECT_LT(shot.image.CountNear(kCountdownOrange, 24, 440, 120, 840, 300), 50);
+    const std::string script = folder / "race-on.txt", png = folder / "race-on.png";
+    std::ofstream(script) << "until Countdown\nuntil !Countdown\nwaitgame 0.5\nscreenshot " << png << "\n";
+    Shot end = Race("Highway", 9.0, "--script " + script);
+    if (!end.drawn) GTEST_SKIP() << "no GL window on this machine";
+    Image shot;
+    ASSERT_TRUE(shot.Load(png)) << "the countdown never ended";
+    EXPECT_LT(CountdownPixels(shot), 50);
 }
 
 // F3 shows the developer overlay: a dark panel of figures in the top-left corner, which is sky without it

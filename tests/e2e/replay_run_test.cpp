@@ -258,18 +258,22 @@ TEST_F(ReplayRunTest, TheGhostFollowsTheRecordedPathAtEveryStep) {
 }
 
 TEST_F(ReplayRunTest, ARaceDrivenByKeysPlaysBackHeadless) {
-    // The keys go through the race's keyboard controls: pedals, both turn keys and manual shifts.
+    // The keys go through the race's keyboard controls: pedals, both turn keys and manual shifts. Their times
+    // are game times, so a window on a slow machine drives the same race.
     const std::string script = folder / "drive.txt";
-    std::ofstream(script) << "keydown Up\nwait 5\nkeydown Right\nwait 0.4\nkeyup Right\nwait 3\nkeydown Left\nwait 0.7\n"
-                             "keyup Left\nkey E\nwait 2\nkey E\nkeydown Down\nwait 1\nkeyup Down\nwait 4\nkey E\n"
-                             "keydown Right\nwait 1.5\nkeyup Right\nwait 10\n";
+    std::ofstream(script) << "keydown Up\nwaitgame 5\nkeydown Right\nwaitgame 0.4\nkeyup Right\nwaitgame 3\nkeydown Left\n"
+                             "waitgame 0.7\nkeyup Left\nkey E\nwaitgame 2\nkey E\nkeydown Down\nwaitgame 1\nkeyup Down\n"
+                             "waitgame 4\nkey E\nkeydown Right\nwaitgame 1.5\nkeyup Right\nwaitgame 10\n";
+    // A slow machine's long window frames hold a turn key for whole frames, so the window's car may end in a
+    // lane with traffic and crash a little before the brakes go on.
     const struct Case {
         const char* name;
         const char* flags;
         const char* env;
+        double km;
     } cases[] = {
-        {"headless", "--headless --race NormalDrive HighwayTwoLanes", ""},
-        {"window", "--race TimeAttack Highway", "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0"},
+        {"headless", "--headless --race NormalDrive HighwayTwoLanes", "", 0.1},
+        {"window", "--race TimeAttack Highway", "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0", 0.08},
     };
     for (const Case& c : cases) {
         const std::string dir = Data(c.name);
@@ -282,7 +286,8 @@ TEST_F(ReplayRunTest, ARaceDrivenByKeysPlaysBackHeadless) {
         const E2E::Result play = Run("--headless --replay " + Races(dir)[0] + " --report " + dir + "/play.json");
         ASSERT_EQ(play.status, 0) << c.name << ": " << play.out;
         const nlohmann::json recorded = Report(dir + "/rec.json");
-        EXPECT_GT(recorded["distanceKm"].get<double>(), 0.1) << c.name;
+        EXPECT_GT(recorded["distanceKm"].get<double>(), c.km) << c.name;
+        EXPECT_GT(recorded["maxSpeedKmh"].get<double>(), 100.0) << c.name << ": the held gas and the shifts";
         EXPECT_EQ(Report(dir + "/play.json"), recorded) << c.name;
     }
 }

@@ -36,6 +36,9 @@ TEST_F(ScriptTest, ParseErrorsNameTheLine) {
         {"key f13", "line 1: unknown key 'f13'"},
         {"hold A/B", "line 1: hold needs a path and a number of seconds"},
         {"click A/B extra", "line 1: unexpected 'extra'"},
+        {"waitgame soon", "line 1: waitgame needs a number of seconds"},
+        {"until", "line 1: until needs a path"},
+        {"until !", "line 1: until needs a path"},
     };
     for (const auto& c : cases) {
         Script s;
@@ -167,4 +170,56 @@ TEST_F(ScriptTest, HoldsOfTwoButtonsOverlapAndEachIsLetGoInItsTime) {
     EXPECT_FALSE(gas->IsPressed());
     EXPECT_FALSE(left->IsPressed());
     EXPECT_TRUE(s.Finished());
+}
+
+// A machine too slow for the game's frames stretches game time: frames longer than the longest game step
+// add less game time than real time. Game-time waits and conditions keep a script in step with the game.
+TEST_F(ScriptTest, GameTimeWaitsAndConditionsFollowTheGameNotTheWallClock) {
+    Runtime::SetInputHook(Input::BeginFrame);
+    GameObject* canvas = GameObject::Create("Canvas");
+    GameObject* go = GameObject::Create("Go");
+    go->SetParent(canvas);
+    go->SetActive(false);
+    Script s;
+    std::string error;
+    ASSERT_TRUE(s.Parse("waitgame 1\nkeydown space\nuntil Canvas/Go\nuntil !Go\nkeyup space\n", error)) << error;
+    auto slowFrame = [&] {
+        s.Update(Time::realtimeAsDouble());
+        Runtime::Step(1.0);  // a stall: a third of a second of game time
+    };
+    slowFrame();
+    slowFrame();
+    slowFrame();
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space)) << "three real seconds are one game second only now";
+    slowFrame();
+    EXPECT_TRUE(Input::GetKey(KeyCode::Space));
+    for (int i = 0; i < 5; ++i) Frame(s);
+    EXPECT_FALSE(s.Finished()) << "Go has not shown yet";
+    EXPECT_TRUE(Input::GetKey(KeyCode::Space));
+    go->SetActive(true);
+    Frame(s);
+    EXPECT_TRUE(Input::GetKey(KeyCode::Space)) << "Go is still there";
+    go->SetActive(false);
+    Frame(s);
+    EXPECT_TRUE(s.Finished());
+    Frame(s);
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+}
+
+// Game waits in a row keep one timeline: the key due at 1.5 s goes down on the frame at 1.5 s, though the
+// waits before it ended a frame late.
+TEST_F(ScriptTest, LongFramesDoNotAddUpOverGameWaitsInARow) {
+    Runtime::SetInputHook(Input::BeginFrame);
+    Script s;
+    std::string error;
+    ASSERT_TRUE(s.Parse("waitgame 0.5\nkey E\nwaitgame 0.5\nwaitgame 0.5\nkeydown space\n", error)) << error;
+    double downAt = -1;
+    for (int i = 0; i < 12 && downAt < 0; ++i) {
+        const double frameStart = Time::timeAsDouble();
+        s.Update(Time::realtimeAsDouble());
+        Runtime::Step(0.3);
+        if (Input::GetKey(KeyCode::Space)) downAt = frameStart;
+    }
+    EXPECT_NEAR(downAt, 1.5, 1e-6) << "each wait counted from the frame that saw it ends at 1.8 s";
+    Input::ReleaseKey(KeyCode::Space);
 }

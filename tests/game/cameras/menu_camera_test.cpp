@@ -3,6 +3,7 @@
 #include "engine/camera/orbit_camera.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/game_object.h"
+#include "engine/input/game_controllers.h"
 #include "engine/input/input.h"
 #include "game/cameras/free_look_touch_input.h"
 #include "game/cameras/menu_camera_controller.h"
@@ -101,6 +102,26 @@ TEST_F(MenuCameraTest, TheWheelZoomsTheOrbitWithinItsLimits) {
     Input::Scroll(-100);
     Steps(1);
     EXPECT_FLOAT_EQ(orbit->zoom, orbit->maxZoom);
+}
+
+TEST_F(MenuCameraTest, APadsLeftStickTurnsTheOrbitAsADragDoesAndLettingGoStartsTheWaitBack) {
+    Engine::GameControllers::Connected(0);
+    // Full right and half up (pads report y down, as windows do): 900 and 450 pixels a second.
+    Engine::GameControllers::SetAxis(0, Engine::PadAxis::LeftX, 1.0f);
+    Engine::GameControllers::SetAxis(0, Engine::PadAxis::LeftY, -0.575f);
+    Step();
+    ASSERT_TRUE(controller->IsDetailPreview());
+    const float startX = orbit->horizontalAxis, startY = orbit->verticalAxis;
+    Steps(10);
+    EXPECT_NEAR(orbit->horizontalAxis - startX, 900.0f / 3 * MenuCameraController::Sensitivity, 1e-3f);
+    EXPECT_NEAR(orbit->verticalAxis - startY, 450.0f / 3 * MenuCameraController::Sensitivity * 0.01f, 1e-4f);
+
+    Engine::GameControllers::SetAxis(0, Engine::PadAxis::LeftX, 0.1f);  // inside the dead zone
+    Engine::GameControllers::SetAxis(0, Engine::PadAxis::LeftY, 0.0f);
+    Steps(119);
+    EXPECT_TRUE(controller->IsDetailPreview());
+    Steps(2);
+    EXPECT_FALSE(controller->IsDetailPreview()) << "4 s after the stick came to rest";
 }
 
 class TouchLookTest : public InputFrames {};

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/game_controllers.h"
+
 #include "engine/input/input.h"
 #include "engine/storage/settings_store.h"
 #include "engine/tween/tween.h"
 #include "game/content/car_content.h"
+#include "game/scenes/menu_scene.h"
 #include "tests/game/scenes/garage_test_support.h"
 
 namespace Korvane::GarageTest {
@@ -162,6 +165,57 @@ TEST_F(GarageKeyboardTest, ArrowsStepThroughTheCarsAndEscapeLeavesTheOpenPanel) 
     EXPECT_EQ(Showroom().CurrentCarIndex(), 0) << "the settings keep the keys";
     Press(Engine::KeyCode::Escape);
     EXPECT_FALSE(Shown(Menu().settingsPanel));
+    Engine::Input::Reset();
+}
+
+
+TEST_F(GarageKeyboardTest, APadStepsThroughTheCarsChangesTheCustomisationTabGoesBackAndRaces) {
+    using Engine::PadButton;
+    Engine::GameControllers::Connected(0);
+    auto press = [&](PadButton button) {
+        Engine::GameControllers::SetButton(0, button, true);
+        Engine::Input::BeginFrame();
+        Frames(1);
+        Engine::GameControllers::SetButton(0, button, false);
+        Engine::Input::BeginFrame();
+        Frames(1);
+    };
+    OpenGarage();
+    Showroom().SelectCar(0);
+    press(PadButton::DPadRight);
+    EXPECT_EQ(Showroom().CurrentCarIndex(), 1);
+    press(PadButton::DPadLeft);
+    press(PadButton::DPadLeft);
+    EXPECT_EQ(Showroom().CurrentCarIndex(), 0);
+
+    Showroom().SelectCar(0);
+    Menu().GoToCustomization(&Car());
+    Frames(2);
+    CustomizationController& tuning = *CustomizationController::Instance();
+    ASSERT_TRUE(tuning.gameObject()->activeInHierarchy());
+    tuning.SetCustomizationState(CustomizationState::Paint);
+    const struct {
+        PadButton button;
+        CustomizationState shown;
+    } steps[] = {{PadButton::RightShoulder, CustomizationState::UniquePaint},
+                 {PadButton::RightShoulder, CustomizationState::Wheels},
+                 {PadButton::RightShoulder, CustomizationState::Wheels},
+                 {PadButton::LeftShoulder, CustomizationState::UniquePaint},
+                 {PadButton::LeftShoulder, CustomizationState::Paint},
+                 {PadButton::LeftShoulder, CustomizationState::Paint}};
+    for (const auto& step : steps) {
+        press(step.button);
+        EXPECT_EQ(tuning.State(), step.shown);
+        EXPECT_EQ(Shown(tuning.wheelsTab), step.shown == CustomizationState::Wheels);
+    }
+    press(PadButton::B);
+    EXPECT_FALSE(tuning.gameObject()->activeInHierarchy());
+    EXPECT_TRUE(Shown(Menu().showroomPanel));
+
+    press(PadButton::A);
+    Engine::GameObject* playMenu = Engine::GameObject::Find("GarageUI/PlayMenu");
+    ASSERT_NE(playMenu, nullptr) << "A is Race on an owned car";
+    EXPECT_TRUE(playMenu->activeInHierarchy());
     Engine::Input::Reset();
 }
 
