@@ -3,8 +3,10 @@
 
 namespace Korvane {
 
-// The player's car put back to its start and the race scene loaded again, without the garage.
+// The race scene loaded again, without the garage, with a fresh car.
 void ReplayRace();
+// The race scene's build wakes the fresh car ReplayRace held back, if there is one.
+void ReleaseCarForRace();
 // The player's car gone and the garage loaded through the loader.
 void LeaveRaceForGarage();
 

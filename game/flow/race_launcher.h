@@ -9,6 +9,8 @@
 
 namespace Korvane {
 
+class CarController;
+
 // The scenery the picker pairs with each road.
 TerrainType TerrainForRoad(RoadType road);
 
@@ -18,6 +20,10 @@ TerrainType TerrainForRoad(RoadType road);
 
 // Writes the current mode, road and its scenery as the road picker does.
 void SelectRace(GameMode mode, RoadType road);
+
+// A fresh copy of the showroom's car with the profile's record of it; null, with the reason, when the
+// catalogue has none.
+CarController* MakeRaceCar(std::string& error);
 
 // False, with the reason, when the race cannot start (no car to drive, or `prepare` refused).
 // `prepare` runs once the profile is loaded, before the car is chosen (a replay sets its recorded car there).

@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "engine/app/run_report.h"
-#include "engine/core/random.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/settings_store.h"
 #include "game/devtools/race_recorder.h"
@@ -94,30 +93,36 @@ bool ReplayPlayback::PrepareProfile(const Replay& r, std::string& error) {
     return true;
 }
 
-bool ReplayPlayback::Start(const std::string& file, std::string& error) {
+bool ReplayPlayback::Open(const std::string& path, std::string& error) {
     failed = true;
     std::string why;
-    if (!ReplayStore::Read(file, replay, why)) {
-        error = "replay " + file + " cannot be played: " + why;
+    if (!ReplayStore::Read(path, replay, why)) {
+        error = "replay " + path + " cannot be played: " + why;
         return false;
     }
     if (replay.buildId != BuildId()) {
-        error = "replay " + file + " was recorded by another build of the game (" + replay.buildId + ", this is " +
+        error = "replay " + path + " was recorded by another build of the game (" + replay.buildId + ", this is " +
                 std::string(BuildId()) + ") and would not play out the same";
         return false;
     }
     if (!MakeScratchFolder(error)) return false;
     Engine::SetPersistentDataPath(scratch.path);
-    Engine::Random::Global().Seed(replay.seed);
+    file = path;
+    active = true;
+    return true;
+}
+
+bool ReplayPlayback::Launch(std::string& error) {
     if (!LaunchRace(replay.mode, replay.road, error, [](std::string& e) { return PrepareProfile(replay, e); })) {
+        active = false;
         error = "replay " + file + " cannot be played: " + error;
         return false;
     }
     failed = false;
-    active = true;
-    ReplayChannel::StartPlaying(&replay.frames);
     return true;
 }
+
+void ReplayPlayback::BeginRace() { ReplayChannel::StartPlaying(&replay.frames); }
 
 bool ReplayPlayback::Finished() { return active && ReplayChannel::Finished(); }
 

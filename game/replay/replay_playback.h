@@ -16,9 +16,16 @@ inline constexpr int kReplayMismatchStatus = 3;
 
 class ReplayPlayback {
 public:
-    // Reads the file and launches its race; false, with the reason, when it cannot be played.
-    static bool Start(const std::string& file, std::string& error);
+    // Reads and checks the file and moves the run onto a scratch data folder; false, with the reason, when
+    // it cannot be played.
+    static bool Open(const std::string& path, std::string& error);
+    // Then launches its race (once the run's helpers are made, so they stand before the race as they did
+    // when it was recorded).
+    static bool Launch(std::string& error);
     static bool Active() { return active; }
+    // The recorded race's seed, and its frames started playing (the race scene's start calls it).
+    static uint64_t Seed() { return replay.seed; }
+    static void BeginRace();
     // The recorded frames have all run.
     static bool Finished();
     // Compares the race's end with the recording (once, when the report is made) and puts the recorded
@@ -32,6 +39,7 @@ public:
 
 private:
     static inline Replay replay;
+    static inline std::string file;
     static inline bool active = false;
     static inline bool failed = false;
     static inline bool checked = false;

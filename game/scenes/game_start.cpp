@@ -16,6 +16,7 @@
 #include "game/flow/race_launcher.h"
 #include "game/profile/user_data.h"
 #include "game/shared/replay_channel.h"
+#include "game/replay/race_start.h"
 #include "game/replay/replay_player.h"
 #include "game/replay/replay_playback.h"
 #include "game/replay/replay_recorder.h"
@@ -52,9 +53,7 @@ bool CreateRunHelpers(const Engine::CommandLine& cl, std::string& error) {
         if (!cl.headless) helpers->AddComponent<ReplayViewer>();
         return true;
     }
-    // Only a race the run starts itself can be played again: a race from the menus follows menu clicks and
-    // random draws that a replay does not hold.
-    if (!cl.raceMode.empty()) helpers->AddComponent<ReplayRecorder>()->Begin(cl.seed);
+    helpers->AddComponent<ReplayRecorder>();
     if (cl.autopilot) helpers->AddComponent<Autopilot>();
     return true;
 }
@@ -90,13 +89,18 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
     // Replays written when a run was killed leave their temporaries; the profile's files clean up their own.
     Engine::RemoveStaleTemporariesIn(ReplayStore::Folder(Engine::PersistentDataPath()));
     endsAtGameOver = !cl.raceMode.empty() && cl.scriptFile.empty();
+    RaceStart::SetRunSeed(cl.seed);
     SetSignInOverride(cl.signIn);
     RegisterGameScenes();
     ListenToSceneLoads();
     UiTheme::RegisterInlineIcons();
-    if (!cl.replayFile.empty()) return ReplayPlayback::Start(cl.replayFile, error) && CreateRunHelpers(cl, error);
+    // The helpers come before any race, as they do before a race from the menus: the order in which the
+    // frame calls them is part of what a replay plays out.
+    if (!cl.replayFile.empty() || !cl.raceMode.empty()) Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Dummy));
+    if (!cl.replayFile.empty())
+        return ReplayPlayback::Open(cl.replayFile, error) && CreateRunHelpers(cl, error) && ReplayPlayback::Launch(error);
     if (!cl.raceMode.empty())
-        return LaunchRace(*ParseGameMode(cl.raceMode), *ParseRoadType(cl.raceRoad), error) && CreateRunHelpers(cl, error);
+        return CreateRunHelpers(cl, error) && LaunchRace(*ParseGameMode(cl.raceMode), *ParseRoadType(cl.raceRoad), error);
     Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Loading));
     return CreateRunHelpers(cl, error);
 }

@@ -163,7 +163,7 @@ TEST_F(ReplayRunTest, FilesThatCannotBePlayedFailClearlyWithTheirOwnStatus) {
     } cases[] = {
         {"empty", "", "the file is empty"},
         {"truncated", good.substr(0, good.size() / 2), "truncated"},
-        {"wrong-version", otherVersion, "replay format version 9, this game reads version 1"},
+        {"wrong-version", otherVersion, "replay format version 9, this game reads version 2"},
         {"flipped", flipped, "damaged"},
         {"other-build", Korvane::EncodeReplay(otherBuild), "recorded by another build of the game"},
         {"other-outcome", Korvane::EncodeReplay(otherOutcome), "the replay played out differently from its recording"},
@@ -285,6 +285,40 @@ TEST_F(ReplayRunTest, ARaceDrivenByKeysPlaysBackHeadless) {
         EXPECT_GT(recorded["distanceKm"].get<double>(), 0.1) << c.name;
         EXPECT_EQ(Report(dir + "/play.json"), recorded) << c.name;
     }
+}
+
+TEST_F(ReplayRunTest, EveryRaceOfARunFromTheGarageOnPlaysBackExactly) {
+    // Menus first, then a race, the same race again from the pause screen, and back to the garage: the
+    // second race starts after frames, game time and random draws of everything before it.
+    const std::string dir = Data("menus");
+    const std::string script = folder / "menus.txt";
+    std::ofstream(script) << "wait 6\nclick GarageUI/Showroom/Actions/Options/Race\nwait 14\n"
+                             "key Escape\nwait 0.5\nclick PauseScreen/Panel/Replay\nwait 9.7\n"
+                             "key Escape\nwait 0.5\nclick PauseScreen/Panel/Garage\nwait 5\n";
+    const E2E::Result run = Run("--headless --data-dir " + dir + " --report " + dir + "/run.json --autopilot --seed 31 "
+                                "--seconds 45 --script " + script);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(Report(dir + "/run.json")["scene"], "Menu Scene");
+    const auto races = Races(dir);
+    ASSERT_EQ(races.size(), 2u);
+    Replay first, second;
+    std::string error;
+    ASSERT_TRUE(Korvane::ReplayStore::Read(races[0], first, error)) << error;
+    ASSERT_TRUE(Korvane::ReplayStore::Read(races[1], second, error)) << error;
+    EXPECT_NE(first.seed, second.seed);
+    for (const Replay* r : {&first, &second}) {
+        EXPECT_GT(r->figures.distance, 50.0f);
+        // Counted from the race's own first frame.
+        EXPECT_EQ(r->figures.frames, static_cast<int64_t>(r->frames.size()));
+    }
+    for (const std::string& race : races) {
+        const E2E::Result play = Run("--headless --replay " + race + " --report " + dir + "/play.json");
+        EXPECT_EQ(play.status, 0) << race << ": " << play.out;
+    }
+    // The second race played alone, from a fresh process, ends as it did after the menus and the first race.
+    const nlohmann::json played = Report(dir + "/play.json");
+    EXPECT_EQ(played["score"].get<int64_t>(), second.figures.score);
+    EXPECT_EQ(played["frames"].get<int64_t>(), second.figures.frames);
 }
 
 }  // namespace
