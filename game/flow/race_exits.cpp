@@ -20,16 +20,18 @@ Engine::Ref<Engine::GameObject> heldCar;
 
 void ReplayRace() {
     // The race again starts as the first did, with a fresh car: one carried over keeps its engine's state
-    // and its pedals from the race before, and its replay would not play out the same.
-    if (CarController* car = RaceState::CurrentCar()) Engine::Object::Destroy(car->gameObject());
-    // Held back until the race scene is built, so it takes no step in the race that ends.
+    // and its pedals from the race before, and its replay would not play out the same. The fresh car is
+    // held back until the race scene is built, so it takes no step in the race that ends.
+    CarController* old = RaceState::CurrentCar();
     std::string error;
-    if (CarController* car = MakeRaceCar(error)) {
-        car->gameObject()->SetActive(false);
-        Engine::GameObject::DontDestroyOnLoad(car->gameObject());
-        heldCar = car->gameObject();
-    } else {
-        Engine::Log::Error("The race cannot start again: " + error);
+    if (CarController* fresh = old ? MakeRaceCar(error) : nullptr) {
+        Engine::Object::Destroy(old->gameObject());
+        fresh->gameObject()->SetActive(false);
+        Engine::GameObject::DontDestroyOnLoad(fresh->gameObject());
+        heldCar = fresh->gameObject();
+    } else if (old) {
+        Engine::Log::Warning("The race starts again with its car put back to the start: " + error);
+        old->ResetCar();
     }
     // Before the load, which a click from outside a frame makes at once: the new race starts unfrozen.
     Engine::Time::SetTimeScale(1.0f);

@@ -112,8 +112,9 @@ bool ReplayPlayback::Open(const std::string& path, std::string& error) {
     return true;
 }
 
-bool ReplayPlayback::Launch(std::string& error) {
-    if (!LaunchRace(replay.mode, replay.road, error, [](std::string& e) { return PrepareProfile(replay, e); })) {
+bool ReplayPlayback::Launch(std::string& error, const std::function<bool(std::string& error)>& beforeCar) {
+    const auto prepare = [&beforeCar](std::string& e) { return PrepareProfile(replay, e) && (!beforeCar || beforeCar(e)); };
+    if (!LaunchRace(replay.mode, replay.road, error, prepare)) {
         active = false;
         error = "replay " + file + " cannot be played: " + error;
         return false;

@@ -4,6 +4,7 @@
 // race played out to are checked against the recorded ones.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "game/shared/replay.h"
@@ -19,9 +20,9 @@ public:
     // Reads and checks the file and moves the run onto a scratch data folder; false, with the reason, when
     // it cannot be played.
     static bool Open(const std::string& path, std::string& error);
-    // Then launches its race (once the run's helpers are made, so they stand before the race as they did
-    // when it was recorded).
-    static bool Launch(std::string& error);
+    // Then launches its race; `beforeCar` runs where LaunchRace's `prepare` does (the run's helpers are
+    // made there, so they stand before the car and the race as they did when it was recorded).
+    static bool Launch(std::string& error, const std::function<bool(std::string& error)>& beforeCar = {});
     static bool Active() { return active; }
     // The recorded race's seed, and its frames started playing (the race scene's start calls it).
     static uint64_t Seed() { return replay.seed; }

@@ -94,13 +94,11 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
     RegisterGameScenes();
     ListenToSceneLoads();
     UiTheme::RegisterInlineIcons();
-    // The helpers come before any race, as they do before a race from the menus: the order in which the
-    // frame calls them is part of what a replay plays out.
-    if (!cl.replayFile.empty() || !cl.raceMode.empty()) Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Dummy));
-    if (!cl.replayFile.empty())
-        return ReplayPlayback::Open(cl.replayFile, error) && CreateRunHelpers(cl, error) && ReplayPlayback::Launch(error);
-    if (!cl.raceMode.empty())
-        return CreateRunHelpers(cl, error) && LaunchRace(*ParseGameMode(cl.raceMode), *ParseRoadType(cl.raceRoad), error);
+    // The helpers come before the car and the race, as they do before a race from the menus: the order in
+    // which the frame calls them is part of what a replay plays out.
+    const auto helpers = [&cl](std::string& e) { return CreateRunHelpers(cl, e); };
+    if (!cl.replayFile.empty()) return ReplayPlayback::Open(cl.replayFile, error) && ReplayPlayback::Launch(error, helpers);
+    if (!cl.raceMode.empty()) return LaunchRace(*ParseGameMode(cl.raceMode), *ParseRoadType(cl.raceRoad), error, helpers);
     Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Loading));
     return CreateRunHelpers(cl, error);
 }

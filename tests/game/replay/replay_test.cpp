@@ -73,7 +73,7 @@ TEST(ReplayTest, RefusesWhatIsNotAWholeReplay) {
     otherVersion[4] = 1;
     std::string flipped = good;
     flipped[good.size() / 2] ^= 0x04;
-    std::string endless = good.substr(0, 4) + std::string(1, '\x01') + std::string(12, '\xff');
+    std::string endless = good.substr(0, 4) + std::string(1, static_cast<char>(kReplayFormatVersion)) + std::string(12, '\xff');
     Replay nanDistance = Sample();
     nanDistance.figures.distance = std::nanf("");
     const struct Case {
