@@ -26,9 +26,7 @@ void ReplayRace() {
     std::string error;
     if (CarController* fresh = old ? MakeRaceCar(error) : nullptr) {
         Engine::Object::Destroy(old->gameObject());
-        fresh->gameObject()->SetActive(false);
-        Engine::GameObject::DontDestroyOnLoad(fresh->gameObject());
-        heldCar = fresh->gameObject();
+        HoldCarForRace(fresh);
     } else if (old) {
         Engine::Log::Warning("The race starts again with its car put back to the start: " + error);
         old->ResetCar();
@@ -39,6 +37,12 @@ void ReplayRace() {
         const std::string name = active->name();
         Engine::SceneManager::LoadScene(name);
     }
+}
+
+void HoldCarForRace(CarController* car) {
+    car->gameObject()->SetActive(false);
+    Engine::GameObject::DontDestroyOnLoad(car->gameObject());
+    heldCar = car->gameObject();
 }
 
 void ReleaseCarForRace() {

@@ -3,9 +3,13 @@
 
 namespace Korvane {
 
+class CarController;
+
 // The race scene loaded again, without the garage, with a fresh car.
 void ReplayRace();
-// The race scene's build wakes the fresh car ReplayRace held back, if there is one.
+// A fresh car kept inactive across scene loads until the race scene's build wakes it (ReleaseCarForRace),
+// so it takes no step before the race.
+void HoldCarForRace(CarController* car);
 void ReleaseCarForRace();
 // The player's car gone and the garage loaded through the loader.
 void LeaveRaceForGarage();

@@ -35,12 +35,25 @@ public:
     // kReplayMismatchStatus after a replay that failed, 0 otherwise.
     static int FailureStatus() { return failed ? kReplayMismatchStatus : 0; }
 
+    // Watching inside the running game: the file read and checked, the player's profile saved and the race
+    // played on a copy of it, the race scene loaded through the loader with the recorded car. `beforeCar`
+    // makes the player of the presses, before the car as a driver's helpers are.
+    static bool Watch(const std::string& path, std::string& error, const std::function<void()>& beforeCar);
+    static bool Watching() { return watching; }
+    // Back to the garage from a watch, the player's profile read again from its own folder; says whether
+    // the race played out to its recorded figures when it ran to its end.
+    static void EndWatch();
+
     // Readies the loaded profile for the recorded race; false, with the reason, if this game lacks its car.
     static bool PrepareProfile(const Replay& replay, std::string& error);
 
 private:
+    static void RestoreProfile();
+
     static inline Replay replay;
     static inline std::string file;
+    static inline std::string homePath;
+    static inline bool watching = false;
     static inline bool active = false;
     static inline bool failed = false;
     static inline bool checked = false;

@@ -80,7 +80,7 @@ void ReplayRecorder::OnDestroy() {
 
 void ReplayRecorder::TakeStart() {
     CarController* car = PlayerCar();
-    if (started || !car) return;
+    if (started || !car || ReplayChannel::CurrentMode() != ReplayChannel::Mode::Recording) return;
     started = true;
     replay.mode = StaticData::CurrentGameMode();
     replay.road = StaticData::CurrentRoad();

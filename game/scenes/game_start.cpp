@@ -106,7 +106,7 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
 // A run ends at its game over unless a script goes on from the results screen, or the race came from the menus.
 bool Finished() {
     // A replay runs all its recorded frames, whatever the race does in them.
-    if (ReplayPlayback::Active()) return ReplayPlayback::Finished();
+    if (ReplayPlayback::Active() && !ReplayPlayback::Watching()) return ReplayPlayback::Finished();
     auto* recorder = RaceRecorder::Instance();
     return endsAtGameOver && recorder && recorder->GameOverReached();
 }
