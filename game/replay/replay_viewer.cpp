@@ -106,8 +106,10 @@ void ReplayViewer::NextCamera() {
 void ReplayViewer::HandleKeys() {
     using Engine::Input;
     using Engine::KeyCode;
-    if (auto* go = bar.Get()) go->SetActive(ReplayChannel::CurrentMode() == ReplayChannel::Mode::Playing);
-    if (ReplayPlayback::Watching() && Input::GetKeyDown(KeyCode::Escape)) {
+    const bool playing = ReplayChannel::CurrentMode() == ReplayChannel::Mode::Playing;
+    if (auto* go = bar.Get()) go->SetActive(playing);
+    // Not while the loader brings the race in: that load would run on into a second one.
+    if (playing && ReplayPlayback::Watching() && Input::GetKeyDown(KeyCode::Escape)) {
         Back();
         return;
     }
