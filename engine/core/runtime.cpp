@@ -429,6 +429,18 @@ void Runtime::Step(double realDelta) {
     s.inFrame = false;
 }
 
+void Runtime::RestartGameClock() {
+    State& s = S();
+    ENGINE_ASSERT(!Time::inFixed_, "Runtime::RestartGameClock: not inside a fixed step");
+    const double shift = Time::time_;
+    for (auto& t : s.tasks)
+        for (auto& h : t->stack)
+            if (h.promise().wait == WaitKind::GameSeconds) h.promise().until -= shift;
+    for (auto& inv : s.invokes) inv.due -= shift;
+    for (auto& d : s.delayedDestroys) d.due -= shift;
+    Time::time_ = Time::fixedTime_ = Time::fixedAccumulator_ = 0;
+}
+
 void Runtime::Redraw(const std::function<void()>& between) {
     State& s = S();
     ENGINE_ASSERT(!s.inFrame, "Runtime::Redraw: not inside a frame");

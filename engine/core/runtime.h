@@ -36,6 +36,11 @@ public:
     // Called once per loop after the scenes are torn down (modules free their worlds).
     static void AddShutdownHook(std::function<void()> hook);
 
+    // Game time and the fixed-step remainder start again from zero, so what runs next reads the same clock
+    // whatever ran before it in the process; waits, named calls and delayed destroys due at a game time keep
+    // the seconds they had left. Frame and step counts run on (waits compare them).
+    static void RestartGameClock();
+
     // Broadcasts to every active behaviour.
     static void BroadcastApplicationPause(bool paused);
     static void BroadcastApplicationQuit();

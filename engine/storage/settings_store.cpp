@@ -135,6 +135,11 @@ SettingsStore& Settings() {
     return *store;
 }
 
+void UseSettingsFile(const std::string& path) {
+    if (std::unique_ptr<SettingsStore>& store = GameStore()) store->Save();
+    GameStore() = std::make_unique<SettingsStore>(path);
+}
+
 void ResetSettingsForTests(const std::string& path) {
     std::unique_ptr<SettingsStore>& store = GameStore();
     if (store) store->dirty = false;

@@ -68,5 +68,7 @@ SettingsStore& Settings();
 
 // Replaces the game's store with one loaded from path; the old store's unsaved changes are dropped.
 void ResetSettingsForTests(const std::string& path);
+// The game's store saved, then replaced with the one in `path` (a run that plays on a copy of the profile).
+void UseSettingsFile(const std::string& path);
 
 }  // namespace Engine

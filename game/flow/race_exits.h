@@ -3,8 +3,14 @@
 
 namespace Korvane {
 
-// The player's car put back to its start and the race scene loaded again, without the garage.
+class CarController;
+
+// The race scene loaded again, without the garage, with a fresh car.
 void ReplayRace();
+// A fresh car kept inactive across scene loads until the race scene's build wakes it (ReleaseCarForRace),
+// so it takes no step before the race.
+void HoldCarForRace(CarController* car);
+void ReleaseCarForRace();
 // The player's car gone and the garage loaded through the loader.
 void LeaveRaceForGarage();
 

@@ -34,7 +34,7 @@ TerrainType TerrainForRoad(RoadType road) {
     return TerrainType::desert;
 }
 
-CarController* CarryShowroomCar(std::string& error) {
+CarController* MakeRaceCar(std::string& error) {
     CarsCollection* catalogue = CarsCollection::Instance();
     const auto& cars = catalogue ? catalogue->Collection() : std::vector<Engine::Ref<CarController>>{};
     if (cars.empty()) {
@@ -50,8 +50,6 @@ CarController* CarryShowroomCar(std::string& error) {
     }
     Engine::GameObject* copy = Engine::Instantiate(templ->gameObject());
     copy->SetActive(true);
-    // Carried into the race before its first frame, when the car would keep itself.
-    Engine::GameObject::DontDestroyOnLoad(copy);
     auto* car = copy->GetComponent<CarController>();
     const std::string id = car->Stats() ? car->Stats()->id : std::string();
     car->SetUserData(UserData::FindCarData(id));
@@ -102,7 +100,10 @@ bool LaunchRace(GameMode mode, RoadType road, std::string& error, const std::fun
     if (!PrepareGameContent(error)) return false;
     SelectRace(mode, road);
     if (prepare && !prepare(error)) return false;
-    if (!CarryShowroomCar(error)) return false;
+    CarController* car = MakeRaceCar(error);
+    if (!car) return false;
+    // Carried into the race before its first frame, when the car would keep itself.
+    Engine::GameObject::DontDestroyOnLoad(car->gameObject());
     Engine::SceneManager::LoadScene(static_cast<int>(ScenesId::Game));
     return true;
 }

@@ -21,9 +21,9 @@ TerrainType TerrainForRoad(RoadType road);
 // Writes the current mode, road and its scenery as the road picker does.
 void SelectRace(GameMode mode, RoadType road);
 
-// A copy of the showroom's current car, kept across the next scene load so the race scene finds it; null,
-// with the reason, when the catalogue has none.
-CarController* CarryShowroomCar(std::string& error);
+// A fresh copy of the showroom's car with the profile's record of it; null, with the reason, when the
+// catalogue has none.
+CarController* MakeRaceCar(std::string& error);
 
 // False, with the reason, when the race cannot start (no car to drive, or `prepare` refused).
 // `prepare` runs once the profile is loaded, before the car is chosen (a replay sets its recorded car there).

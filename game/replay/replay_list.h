@@ -12,7 +12,7 @@ namespace Korvane {
 
 // Fills `parent` with "ReplayList": a scrolling column of the kept races, newest first, then the best runs,
 // each row ("ReplayList/Viewport/Content/<file name>") with what the race scored and a "WatchButton" that
-// opens it in a playback window. With nothing kept, one line says so.
+// plays it in this window (ReplayViewer::Watch). With nothing kept, one line says so.
 Engine::GameObject* BuildReplayList(Engine::Scene& scene, Engine::GameObject* parent, const std::string& dataFolder);
 
 }  // namespace Korvane

@@ -6,11 +6,15 @@
 #include <system_error>
 
 #include "engine/app/run_report.h"
-#include "engine/core/random.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/settings_store.h"
 #include "game/devtools/race_recorder.h"
 #include "game/profile/game_modes_extensions.h"
+#include "game/flow/loading_controller.h"
+#include "game/flow/race_exits.h"
 #include "game/flow/race_launcher.h"
 #include "game/garage/cars_collection.h"
 #include "game/profile/user_data.h"
@@ -94,35 +98,117 @@ bool ReplayPlayback::PrepareProfile(const Replay& r, std::string& error) {
     return true;
 }
 
-bool ReplayPlayback::Start(const std::string& file, std::string& error) {
+bool ReplayPlayback::Open(const std::string& path, std::string& error) {
     failed = true;
     std::string why;
-    if (!ReplayStore::Read(file, replay, why)) {
-        error = "replay " + file + " cannot be played: " + why;
+    if (!ReplayStore::Read(path, replay, why)) {
+        error = "replay " + path + " cannot be played: " + why;
         return false;
     }
     if (replay.buildId != BuildId()) {
-        error = "replay " + file + " was recorded by another build of the game (" + replay.buildId + ", this is " +
+        error = "replay " + path + " was recorded by another build of the game (" + replay.buildId + ", this is " +
                 std::string(BuildId()) + ") and would not play out the same";
         return false;
     }
     if (!MakeScratchFolder(error)) return false;
     Engine::SetPersistentDataPath(scratch.path);
-    Engine::Random::Global().Seed(replay.seed);
-    if (!LaunchRace(replay.mode, replay.road, error, [](std::string& e) { return PrepareProfile(replay, e); })) {
+    file = path;
+    active = true;
+    return true;
+}
+
+bool ReplayPlayback::Launch(std::string& error, const std::function<bool(std::string& error)>& beforeCar) {
+    const auto prepare = [&beforeCar](std::string& e) { return PrepareProfile(replay, e) && (!beforeCar || beforeCar(e)); };
+    if (!LaunchRace(replay.mode, replay.road, error, prepare)) {
+        active = false;
         error = "replay " + file + " cannot be played: " + error;
         return false;
     }
     failed = false;
-    active = true;
-    ReplayChannel::StartPlaying(&replay.frames);
     return true;
+}
+
+void ReplayPlayback::BeginRace() { ReplayChannel::StartPlaying(&replay.frames); }
+
+bool ReplayPlayback::Watch(const std::string& path, std::string& error, const std::function<void()>& beforeCar) {
+    if (active) {
+        error = "a replay is already playing";
+        return false;
+    }
+    const std::string home = Engine::PersistentDataPath();
+    // The player's profile stays as it was: saved now, the replay plays on a copy of it in a scratch folder,
+    // and the profile is read again from its own folder at the end.
+    UserData::SaveState();
+    Engine::Settings().Save();
+    if (!Open(path, error)) {
+        Engine::SetPersistentDataPath(home);
+        active = failed = false;
+        return false;
+    }
+    homePath = home;
+    std::error_code ec;
+    for (const char* name : {"/data.json", "/settings.json"})
+        std::filesystem::copy_file(home + name, scratch.path + name, std::filesystem::copy_options::overwrite_existing, ec);
+    Engine::UseSettingsFile(scratch.path + "/settings.json");
+    watching = true;
+    std::string why;
+    if (!PrepareProfile(replay, why)) {
+        error = "replay " + path + " cannot be played: " + why;
+        RestoreProfile();
+        return false;
+    }
+    if (beforeCar) beforeCar();
+    CarController* car = MakeRaceCar(why);
+    if (!car) {
+        error = "replay " + path + " cannot be played: " + why;
+        RestoreProfile();
+        return false;
+    }
+    // The garage's showroom car would be taken for the race's.
+    for (CarController* shown : Engine::FindObjectsOfType<CarController>(true))
+        if (shown != car && !shown->transform()->parent()) Engine::Object::Destroy(shown->gameObject());
+    HoldCarForRace(car);
+    SelectRace(replay.mode, replay.road);
+    failed = false;
+    checked = false;
+    LoadingController::Load(ScenesId::Game);
+    return true;
+}
+
+void ReplayPlayback::EndWatch() {
+    if (!watching) return;
+    const bool playedOut = Finished();
+    if (playedOut) {
+        auto* recorder = RaceRecorder::Instance();
+        const ReplayFigures played = recorder ? RaceFigures(*recorder) : ReplayFigures{};
+        if (played == replay.figures)
+            Engine::Log::Message("Replay: played out as recorded: " + Describe(played));
+        else
+            Engine::Log::Error("Replay: played out differently from its recording: recorded " + Describe(replay.figures) +
+                               "; played " + Describe(played));
+    }
+    ReplayChannel::Stop();
+    ReleaseCarForRace();
+    LeaveRaceForGarage();
+    RestoreProfile();
+}
+
+void ReplayPlayback::RestoreProfile() {
+    watching = active = failed = false;
+    UserData::ResetForTests();
+    Engine::SetPersistentDataPath(homePath);
+    Engine::UseSettingsFile(homePath + "/settings.json");
+    UserData::Initialize();
+    std::error_code ec;
+    std::filesystem::remove_all(scratch.path, ec);
+    scratch.path.clear();
 }
 
 bool ReplayPlayback::Finished() { return active && ReplayChannel::Finished(); }
 
 void ReplayPlayback::Check() {
-    if (!active || checked) return;
+    // A replay watched inside the game says at its end how it played out.
+    if (!active || watching || checked) return;
     checked = true;
     Engine::RunReport::Set("seed", replay.seed);
     // A window closed early has not played the race out: no verdict.

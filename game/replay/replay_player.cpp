@@ -25,7 +25,8 @@ void ReplayPlayer::Apply(const ReplayEvent& event) {
             break;
         case ReplayInput::Steer:
         case ReplayInput::Tilt:
-            // Readings, taken by the race input itself.
+        case ReplayInput::TimeScale:
+            // Readings, taken by the race input and the frame hook themselves.
             break;
     }
 }

@@ -16,6 +16,7 @@
 #include "game/profile/user_data.h"
 #include "game/replay/build_id.h"
 #include "game/replay/ghost_car.h"
+#include "game/shared/race_state.h"
 #include "game/shared/replay_channel.h"
 #include "game/replay/replay_store.h"
 #include "game/scoring/tutorial_controller.h"
@@ -48,18 +49,26 @@ ReplayFigures RaceFigures(const RaceRecorder& recorder) {
     f.perfectShifts = s.tricks.perfectShifts;
     f.comboBest = s.tricks.comboBest;
     f.speedPoints = s.tricks.speedPoints;
-    f.frames = Engine::Time::frameCount();
+    f.frames = ReplayChannel::RaceFrames();
     return f;
 }
 
 ReplayRecorder::ReplayRecorder(const ReplayRecorder& other) : Behaviour(other) {}
 
+void ReplayRecorder::Awake() {
+    instance = this;
+    leaving = RaceState::OnRaceLeft.Listen([this] { Finish(); });
+}
+
 void ReplayRecorder::Begin(uint64_t seed) {
+    Finish();
+    ++races;
     replay = Replay{};
     replay.buildId = std::string(BuildId());
     replay.seed = seed;
     replay.poseInterval = kPoseInterval;
     started = finished = false;
+    framesDone = 0;
     ReplayChannel::StartRecording(&replay.frames);
 }
 
@@ -71,7 +80,7 @@ void ReplayRecorder::OnDestroy() {
 
 void ReplayRecorder::TakeStart() {
     CarController* car = PlayerCar();
-    if (started || !car) return;
+    if (started || !car || ReplayChannel::CurrentMode() != ReplayChannel::Mode::Recording) return;
     started = true;
     replay.mode = StaticData::CurrentGameMode();
     replay.road = StaticData::CurrentRoad();
@@ -96,7 +105,10 @@ void ReplayRecorder::TakeStart() {
             GhostCar::Spawn(*car, std::move(*best));
 }
 
-void ReplayRecorder::LateUpdate() { TakeStart(); }
+void ReplayRecorder::LateUpdate() {
+    TakeStart();
+    framesDone = replay.frames.size();
+}
 
 Engine::Coroutine ReplayRecorder::SampleTrack() {
     const int64_t stepsPerSample =
@@ -122,6 +134,8 @@ void ReplayRecorder::OnApplicationQuit() { Finish(); }
 void ReplayRecorder::Finish() {
     if (finished || !started) return;
     finished = true;
+    // Left in the middle of a frame: the race's figures are those at the end of the frame before.
+    replay.frames.resize(std::min(replay.frames.size(), framesDone));
     if (auto* recorder = RaceRecorder::Instance()) replay.figures = RaceFigures(*recorder);
     ReplayChannel::Stop();
     const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/coroutine.h"
+#include "engine/core/event.h"
 #include "game/shared/replay.h"
 
 namespace Korvane {
@@ -25,12 +26,18 @@ public:
     ReplayRecorder() = default;
     ReplayRecorder(const ReplayRecorder& other);
 
-    // Records from the next frame on; the runner's frames must pass through ReplayChannel::BeginFrame.
+    static ReplayRecorder* Instance() { return instance.Get(); }
+
+    // Records a new race from the next frame on, keeping the one before if it is still open; the runner's
+    // frames must pass through ReplayChannel::BeginFrame.
     void Begin(uint64_t seed);
     const Replay& Recording() const { return replay; }
-    // Keeps the race in the replays folder, once; nothing for a run that never had a race.
+    // Races begun by this recorder, the current one included.
+    int Races() const { return races; }
+    // Keeps the race in the replays folder, once; nothing for a race whose car never came.
     void Finish();
 
+    void Awake() override;
     void Start() override;
     void LateUpdate() override;
     void OnApplicationQuit() override;
@@ -40,7 +47,12 @@ private:
     Engine::Coroutine SampleTrack();
     void TakeStart();
 
+    static inline Engine::Ref<ReplayRecorder> instance;
+
     Replay replay;
+    Engine::Subscription leaving;
+    size_t framesDone = 0;  // recorded frames whose LateUpdate has run, as the figures were taken
+    int races = 0;
     bool started = false;
     bool finished = false;
     int64_t stepsSinceSample = 0;

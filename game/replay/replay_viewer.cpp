@@ -1,13 +1,8 @@
 #include "game/replay/replay_viewer.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <utility>
 
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
@@ -16,13 +11,11 @@
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/rect_transform.h"
 #include "game/flow/gameplay_controller.h"
-#include "game/replay/build_id.h"
-#include "game/replay/replay_store.h"
+#include "game/replay/replay_playback.h"
+#include "game/replay/replay_player.h"
 #include "game/shared/replay_channel.h"
 #include "game/ui/ui_theme.h"
 #include "game/vehicle/car_controller.h"
-
-extern char** environ;
 
 namespace Korvane {
 
@@ -41,7 +34,6 @@ namespace {
 
 constexpr int kSortingOrder = 40;
 constexpr float kButtonHeight = 72;
-pid_t watcher = -1;
 
 const char* SpeedLabel(int index) {
     static const char* labels[] = {"0.25x", "0.5x", "1x", "2x", "4x"};
@@ -62,7 +54,8 @@ CarController* PlayerCar() {
 
 int ReplayViewer::FramesThisTick(double realDt) {
     ReplayViewer* viewer = Instance();
-    if (!viewer) return 1;
+    // Until its race is loaded a watched replay lets the game run its frames (the loader's among them).
+    if (!viewer || ReplayChannel::CurrentMode() != ReplayChannel::Mode::Playing) return 1;
     return viewer->clock.FramesFor(realDt, [](size_t ahead) { return ReplayChannel::StepAhead(ahead); });
 }
 
@@ -70,7 +63,13 @@ void ReplayViewer::IdleFrame(double /*realDt*/) {
     if (ReplayViewer* viewer = Instance()) {
         viewer->HandleKeys();
         viewer->PlaceView();
+        viewer->BackAtEnd();
     }
+}
+
+void ReplayViewer::BackAtEnd() {
+    // Once the last recorded frame has run whole, its figures taken by the race recorder's LateUpdate.
+    if (ReplayPlayback::Watching() && ReplayPlayback::Finished()) Back();
 }
 
 void ReplayViewer::Start() {
@@ -86,7 +85,10 @@ void ReplayViewer::OnDestroy() {
 
 void ReplayViewer::Update() { HandleKeys(); }
 
-void ReplayViewer::LateUpdate() { PlaceView(); }
+void ReplayViewer::LateUpdate() {
+    PlaceView();
+    BackAtEnd();
+}
 
 void ReplayViewer::OnOriginShifted(Engine::Vector3 delta) { trackside.Shift(delta); }
 
@@ -104,6 +106,13 @@ void ReplayViewer::NextCamera() {
 void ReplayViewer::HandleKeys() {
     using Engine::Input;
     using Engine::KeyCode;
+    const bool playing = ReplayChannel::CurrentMode() == ReplayChannel::Mode::Playing;
+    if (auto* go = bar.Get()) go->SetActive(playing);
+    // Not while the loader brings the race in: that load would run on into a second one.
+    if (playing && ReplayPlayback::Watching() && Input::GetKeyDown(KeyCode::Escape)) {
+        Back();
+        return;
+    }
     if (Input::GetKeyDown(KeyCode::Space)) clock.TogglePause();
     if (Input::GetKeyDown(KeyCode::Plus)) clock.Faster();
     if (Input::GetKeyDown(KeyCode::Minus)) clock.Slower();
@@ -182,6 +191,14 @@ void ReplayViewer::BuildBar() {
         cameraButtons.emplace_back(b);
         x += w + 10;
     }
+    x += 26;
+    Engine::Button* back = UiTheme::MakeButton(*scene, panel, "Back", "Back", UiTheme::ButtonStyle::Primary, {0, 0.5f}, {x, 0},
+                                               {170, kButtonHeight}, Icon::ArrowLeft);
+    back->GetComponent<Engine::RectTransform>()->pivot = {0, 0.5f};
+    back->onClick.Subscribe([self] {
+        if (auto* v = self.Get()) v->Back();
+    });
+    x += 170;
     panelRect->AnchorAt({0.5f, 1}, {0, -220}, {x + 22, 104});
 }
 
@@ -195,40 +212,32 @@ void ReplayViewer::RefreshBar() {
 }
 
 bool ReplayViewer::Watch(const std::string& path, std::string& error) {
-    Replay replay;
-    std::string why;
-    if (!ReplayStore::Read(path, replay, why)) {
-        error = "replay " + path + " cannot be played: " + why;
-        return false;
-    }
-    if (replay.buildId != BuildId()) {
-        error = "replay " + path + " was recorded by another build of the game";
-        return false;
-    }
-    if (Watching()) {
+    if (ReplayPlayback::Watching()) {
         error = "a replay is already playing";
         return false;
     }
-    // Arguments go to the program as they are: no shell reads the path.
-    std::string program = "/proc/self/exe", flag = "--replay", file = path;
-    char* argv[] = {program.data(), flag.data(), file.data(), nullptr};
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-    if (failed != 0) {
-        error = std::string("the playback window could not be started: ") + std::strerror(failed);
-        return false;
-    }
-    watcher = pid;
-    return true;
+    Engine::Ref<Engine::GameObject> watch;
+    const bool started = ReplayPlayback::Watch(path, error, [&watch] {
+        watch = Engine::GameObject::Create("Replay Watch");
+        Engine::GameObject::DontDestroyOnLoad(watch.Get());
+        watch->AddComponent<ReplayPlayer>();
+        watch->AddComponent<ReplayViewer>();
+    });
+    if (!started)
+        if (auto* go = watch.Get()) Engine::Object::Destroy(go);
+    return started;
 }
 
-bool ReplayViewer::Watching() {
-    if (watcher < 0) return false;
-    int status = 0;
-    const pid_t done = waitpid(watcher, &status, WNOHANG);
-    if (done == 0) return true;
-    watcher = -1;
-    return false;
+bool ReplayViewer::Watching() { return ReplayPlayback::Watching(); }
+
+void ReplayViewer::Back() {
+    if (!ReplayPlayback::Watching()) {
+        // A playback run of its own (--replay) has nowhere to go back to.
+        Engine::Application::Quit();
+        return;
+    }
+    ReplayPlayback::EndWatch();
+    Engine::Object::Destroy(gameObject());
 }
 
 }  // namespace Korvane

@@ -29,12 +29,14 @@ public:
     static int FramesThisTick(double realDt);
     static void IdleFrame(double realDt);
 
-    // Opens the replay file in a playback window of its own (the game itself run with --replay), so the
-    // race there starts from exactly what was recorded and this game's profile and scene stay as they are.
-    // False, with the reason, when the file cannot be played or the window not started.
+    // Plays the replay file in this window: its race loaded through the loader on a copy of the profile,
+    // with the bar and the cameras, and at its end (or Back, or Esc) the garage again with the player's own
+    // profile. False, with the reason, when the file cannot be played.
     static bool Watch(const std::string& path, std::string& error);
-    // Whether a playback window opened by Watch is still open.
+    // Whether a replay opened by Watch is playing.
     static bool Watching();
+    // Leaves the replay: back to the garage from a watch, the end of the run for --replay.
+    void Back();
 
     ReplayClock& Clock() { return clock; }
     ReplayCamera Camera() const { return camera; }
@@ -51,6 +53,7 @@ public:
 private:
     static inline Engine::Ref<ReplayViewer> instance;
 
+    void BackAtEnd();
     void BuildBar();
     void HandleKeys();
     void PlaceView();

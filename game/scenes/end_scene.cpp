@@ -16,7 +16,7 @@
 #include "game/shared/game_types.h"
 #include "game/shared/static_data.h"
 #include "game/ui/end_screen_panel.h"
-#include "game/ui/game_over_controller.h"
+#include "game/flow/game_over_controller.h"
 #include "game/ui/ui_theme.h"
 
 namespace Korvane {

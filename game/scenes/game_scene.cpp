@@ -13,6 +13,7 @@
 #include "game/content/traffic_content.h"
 #include "game/flow/floating_origin.h"
 #include "game/flow/gameplay_controller.h"
+#include "game/flow/race_exits.h"
 #include "game/flow/race_pause.h"
 #include "game/shared/static_data.h"
 #include "game/cameras/gameplay_camera_controller.h"
@@ -29,6 +30,7 @@
 #include "game/scoring/score_controller.h"
 #include "game/scoring/time_attack_controller.h"
 #include "game/traffic/ai_cars_controller.h"
+#include "game/replay/race_start.h"
 #include "game/ui/ui_theme.h"
 #include "game/vehicle/car_controller.h"
 #include "game/world/ground_plane.h"
@@ -81,6 +83,8 @@ void BuildSky(Engine::Scene& scene) {
 }
 
 void BuildGameScene(Engine::Scene& scene) {
+    RaceStart::Begin(scene);
+    ReleaseCarForRace();
     // At the origin facing +z: the respawn's backward box sweep starts here.
     auto* race = AddObject<GameplayController>(scene, "GameplayController");
     race->userInterface = BuildInterface(scene);

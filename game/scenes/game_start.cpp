@@ -21,6 +21,7 @@
 #include "game/flow/race_pause.h"
 #include "game/profile/user_data.h"
 #include "game/shared/replay_channel.h"
+#include "game/replay/race_start.h"
 #include "game/replay/replay_player.h"
 #include "game/replay/replay_playback.h"
 #include "game/replay/replay_recorder.h"
@@ -62,9 +63,7 @@ bool CreateRunHelpers(const Engine::CommandLine& cl, std::string& error) {
         if (!cl.headless) helpers->AddComponent<ReplayViewer>();
         return true;
     }
-    // Only a race the run starts itself can be played again: a race from the menus follows menu clicks and
-    // random draws that a replay does not hold.
-    if (!cl.raceMode.empty()) helpers->AddComponent<ReplayRecorder>()->Begin(cl.seed);
+    helpers->AddComponent<ReplayRecorder>();
     if (cl.autopilot) helpers->AddComponent<Autopilot>();
     return true;
 }
@@ -106,6 +105,7 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
     runSeconds = cl.seconds;
     scripted = !cl.scriptFile.empty();
     frozenSeconds = 0.0;
+    RaceStart::SetRunSeed(cl.seed);
     SetSignInOverride(cl.signIn);
     if (cl.calibrate) {
         calibrationStatus = RunAccelerationCalibration(cl.calibrateWrite);
@@ -114,10 +114,11 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
     RegisterGameScenes();
     ListenToSceneLoads();
     UiTheme::RegisterInlineIcons();
-    InstallDebugPanel();
-    if (!cl.replayFile.empty()) return ReplayPlayback::Start(cl.replayFile, error) && CreateRunHelpers(cl, error);
-    if (!cl.raceMode.empty())
-        return LaunchRace(*ParseGameMode(cl.raceMode), *ParseRoadType(cl.raceRoad), error) && CreateRunHelpers(cl, error);
+    // The helpers come before the car and the race, as they do before a race from the menus: the order in
+    // which the frame calls them is part of what a replay plays out.
+    const auto helpers = [&cl](std::string& e) { return CreateRunHelpers(cl, e); };
+    if (!cl.replayFile.empty()) return ReplayPlayback::Open(cl.replayFile, error) && ReplayPlayback::Launch(error, helpers);
+    if (!cl.raceMode.empty()) return LaunchRace(*ParseGameMode(cl.raceMode), *ParseRoadType(cl.raceRoad), error, helpers);
     if (!cl.sceneName.empty()) {
         if (!Engine::SceneManager::IsRegistered(cl.sceneName)) {
             error = "--scene: no scene is called '" + cl.sceneName + "'";
@@ -139,7 +140,7 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
 bool Finished() {
     if (calibrationStatus) return true;
     // A replay runs all its recorded frames, whatever the race does in them.
-    if (ReplayPlayback::Active()) return ReplayPlayback::Finished();
+    if (ReplayPlayback::Active() && !ReplayPlayback::Watching()) return ReplayPlayback::Finished();
     auto* recorder = RaceRecorder::Instance();
     const bool over = recorder && recorder->GameOverReached();
     // The results' and the pause screen's freeze count; a tutorial panel stops the race's own clock, which

@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/resources/remote_assets.h"
+#include "engine/storage/data_folder.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -15,6 +16,7 @@
 #include "game/content/assets_folder.h"
 #include "game/flow/race_launcher.h"
 #include "game/garage/cars_collection.h"
+#include "game/replay/replay_list.h"
 #include "game/scenes/customization_controller.h"
 #include "game/scenes/garage_keyboard.h"
 #include "game/scenes/menu_interface_controller.h"
@@ -49,12 +51,31 @@ void RemoveCarsFromEarlierScenes() {
         if (!car->transform()->parent()) Engine::Object::Destroy(car->gameObject());
 }
 
+// The kept races over the garage, each with its Watch button; rebuilt at each opening, so it lists the
+// latest races.
+void OpenReplays(Engine::Scene& scene, Engine::GameObject* canvas) {
+    if (Engine::Transform* open = canvas->transform()->Find("Replays")) Engine::Object::Destroy(open->gameObject());
+    Engine::GameObject* dim = MenuPanels::Place(scene, canvas, "Replays", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
+    dim->GetComponent<Engine::RectTransform>()->Stretch();
+    dim->AddComponent<Engine::Image>()->color = Engine::Color{0.02f, 0.03f, 0.06f, 0.6f};
+    Engine::GameObject* panel = MenuPanels::Place(scene, dim, "Panel", {0.5f, 0.5f}, {0, -20}, {1100, 820}, true);
+    MenuPanels::Label(scene, panel, "Title", "Replays", UiTheme::kTitleSize, {0.5f, 1}, {0, -60}, {700, 90}, true);
+    Engine::GameObject* list = MenuPanels::Place(scene, panel, "List", {0.5f, 0.5f}, {0, -50}, {1020, 620});
+    BuildReplayList(scene, list, Engine::PersistentDataPath());
+    const Engine::Ref<Engine::GameObject> self(dim);
+    UiTheme::MakeButton(scene, panel, "Close", "", ButtonStyle::Round, {1, 1}, {-48, -48}, {84, 84}, Icon::ArrowLeft)->onClick +=
+        [self] { if (auto* go = self.Get()) Engine::Object::Destroy(go); };
+}
+
 void BuildTopBar(Engine::Scene& scene, Engine::GameObject* canvas, MenuInterfaceController& menu) {
     Engine::Ref<MenuInterfaceController> garage(&menu);
     UiTheme::MakeButton(scene, canvas, "SettingsButton", "", ButtonStyle::Round, {0, 1}, {50, -50}, {110, 110}, Icon::Settings)->onClick +=
         [garage] { if (auto* m = garage.Get()) m->ShowSettings(true); };
     UiTheme::MakeButton(scene, canvas, "PrizeWheel", "PRIZE WHEEL", ButtonStyle::Secondary, {0, 1}, {190, -50}, {440, 110}, Icon::Trophy)
         ->onClick += [garage] { if (auto* m = garage.Get()) m->WheelSpin(); };
+
+    UiTheme::MakeButton(scene, canvas, "ReplaysButton", "REPLAYS", ButtonStyle::Secondary, {0, 1}, {650, -50}, {380, 110}, Icon::Replay)
+        ->onClick += [&scene, canvas] { OpenReplays(scene, canvas); };
 
     Engine::GameObject* coins = MenuPanels::Place(scene, canvas, "Coins", {1, 1}, {-50, -50}, {420, 110}, true);
     Engine::Text* funds = MenuPanels::Label(scene, coins, "Balance", "0 <sprite=0>", 52, {1, 0.5f}, {-36, 0}, {360, 90}, true);

@@ -36,6 +36,8 @@ public:
     static inline Engine::Event<> OnGameOverRequested;
     // The car's progress report, every physics step while it races; the argument is its world z.
     static inline Engine::Event<float> OnCarProgress;
+    // The player leaves the race for the garage: the race is over, though its scene stays for the loader.
+    static inline Engine::Event<> OnRaceLeft;
     // The HUD's pause button and a controller's Start ask for the pause screen through this.
     static void RequestPause() { OnPauseRequested.Raise(); }
     static inline Engine::Event<> OnPauseRequested;

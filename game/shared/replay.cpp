@@ -28,6 +28,7 @@ uint64_t Fnv1a(std::string_view bytes) {
 }
 
 bool HasValue(ReplayInput input) { return input == ReplayInput::Steer || input == ReplayInput::Gear; }
+bool HasAmount(ReplayInput input) { return input == ReplayInput::Tilt || input == ReplayInput::TimeScale; }
 
 void WriteFrames(ByteWriter& w, const std::vector<ReplayFrame>& frames) {
     w.Varint(frames.size());
@@ -48,9 +49,9 @@ void WriteFrames(ByteWriter& w, const std::vector<ReplayFrame>& frames) {
         if (newStep) w.F64(f.step);
         lastStep = f.step;
         for (const ReplayEvent& e : f.events) {
-            w.Varint(static_cast<uint64_t>(e.slot) << 3 | static_cast<uint8_t>(e.input));
+            w.Varint(static_cast<uint64_t>(e.slot) << 4 | static_cast<uint8_t>(e.input));
             if (HasValue(e.input)) w.Signed(e.value);
-            if (e.input == ReplayInput::Tilt) w.F32(e.degrees);
+            if (HasAmount(e.input)) w.F32(e.degrees);
         }
     }
     flushIdle();
@@ -102,8 +103,8 @@ bool ReadFrames(ByteReader& r, std::vector<ReplayFrame>& frames, std::string& er
         f.events.resize(static_cast<size_t>(events));
         for (ReplayEvent& e : f.events) {
             const uint64_t tag = r.Varint();
-            const uint64_t kind = tag & 7;
-            const uint64_t slot = tag >> 3;
+            const uint64_t kind = tag & 15;
+            const uint64_t slot = tag >> 4;
             if (!r.Good() || kind >= kReplayInputCount || slot > 255) {
                 error = "frame " + std::to_string(frames.size()) + ": unknown input";
                 return false;
@@ -111,9 +112,9 @@ bool ReadFrames(ByteReader& r, std::vector<ReplayFrame>& frames, std::string& er
             e.input = static_cast<ReplayInput>(kind);
             e.slot = static_cast<uint8_t>(slot);
             if (HasValue(e.input) && !ReadInt32(r, e.value)) break;
-            if (e.input == ReplayInput::Tilt) {
+            if (HasAmount(e.input)) {
                 e.degrees = r.F32();
-                if (!std::isfinite(e.degrees)) r.Fail();
+                if (!std::isfinite(e.degrees) || (e.input == ReplayInput::TimeScale && e.degrees < 0)) r.Fail();
             }
         }
         if (!r.Good()) break;

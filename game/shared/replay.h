@@ -12,7 +12,7 @@
 
 namespace Korvane {
 
-inline constexpr uint32_t kReplayFormatVersion = 1;
+inline constexpr uint32_t kReplayFormatVersion = 2;
 
 // Where in its frame an input reached the race: before the frame's physics steps (the script and other
 // callers from outside the frame), during the k-th step (1-based), or after the steps.
@@ -31,15 +31,16 @@ enum class ReplayInput : uint8_t {
     Steer = 4,        // the held turn button (-1, 0, +1) as the race's input reads it each frame
     Tilt = 5,         // the device lean (degrees) as tilt steering reads it each step
     Gear = 6,         // a shift to `value`
-    TutorialNext = 7  // a tutorial panel answered
+    TutorialNext = 7,  // a tutorial panel answered
+    TimeScale = 8      // the game's time scale as the frame began with it (a pause freezes the race)
 };
-inline constexpr uint8_t kReplayInputCount = 8;
+inline constexpr uint8_t kReplayInputCount = 9;
 
 struct ReplayEvent {
     ReplayInput input = ReplayInput::GasOn;
     uint8_t slot = ReplaySlot::kAfterSteps;
     int32_t value = 0;  // Steer, Gear
-    float degrees = 0;  // Tilt
+    float degrees = 0;  // Tilt; the scale of TimeScale
     bool operator==(const ReplayEvent&) const = default;
 };
 

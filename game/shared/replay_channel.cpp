@@ -1,17 +1,38 @@
 #include "game/shared/replay_channel.h"
 
+#include "engine/core/runtime.h"
 #include "engine/core/time.h"
 
 namespace Korvane {
 
 void ReplayChannel::StartRecording(std::vector<ReplayFrame>* frames) {
+    // Started between the frame hook and the frame (a script's click loads the race there): that frame
+    // is the race's first and is recorded as such.
+    const bool frameBegun = frameBefore == Engine::Time::frameCount() && !Engine::Runtime::InFrame();
+    const double step = lastStep;
     ResetForTests();
     mode = Mode::Recording;
     recording = frames;
+    if (frameBegun) {
+        recording->push_back(ReplayFrame{step, {}});
+        frameBefore = Engine::Time::frameCount();
+        stepsBefore = Engine::Time::physicsStepCount();
+        NoteTimeScale();
+    }
+}
+
+void ReplayChannel::NoteTimeScale() {
+    const float scale = Engine::Time::timeScale();
+    if (scale == lastTimeScale) return;
+    lastTimeScale = scale;
+    recording->back().events.push_back(ReplayEvent{ReplayInput::TimeScale, ReplaySlot::kBeforeSteps, 0, scale});
 }
 
 void ReplayChannel::StartPlaying(const std::vector<ReplayFrame>* frames) {
+    // The player that applies the presses may be made before the race.
+    auto apply = std::move(applyPress);
     ResetForTests();
+    applyPress = std::move(apply);
     mode = Mode::Playing;
     playing = frames;
 }
@@ -24,6 +45,12 @@ void ReplayChannel::Stop() {
 
 bool ReplayChannel::Finished() { return mode == Mode::Playing && playing && next >= playing->size(); }
 
+int64_t ReplayChannel::RaceFrames() {
+    if (mode == Mode::Recording && recording) return static_cast<int64_t>(recording->size());
+    if (mode == Mode::Playing && playing) return static_cast<int64_t>(next);
+    return 0;
+}
+
 std::optional<double> ReplayChannel::StepAhead(size_t ahead) {
     if (mode != Mode::Playing || !playing || next + ahead >= playing->size()) return std::nullopt;
     return (*playing)[next + ahead].step;
@@ -35,6 +62,8 @@ void ReplayChannel::ResetForTests() {
     next = 0;
     frameBefore = -1;
     stepsBefore = 0;
+    lastStep = 0;
+    lastTimeScale = -1;
     applying = false;
     lastSteer = 0;
     lastTilt = 0;
@@ -42,15 +71,19 @@ void ReplayChannel::ResetForTests() {
 
 double ReplayChannel::BeginFrame(double measured) {
     frameBefore = Engine::Time::frameCount();
+    lastStep = measured;
     stepsBefore = Engine::Time::physicsStepCount();
     if (mode == Mode::Recording && recording) {
         recording->push_back(ReplayFrame{measured, {}});
+        NoteTimeScale();
         return measured;
     }
     if (mode == Mode::Playing && playing) {
         // Past its end a replay stands still rather than inventing steps.
         if (next >= playing->size()) return 0.0;
         const double step = (*playing)[next].step;
+        for (const ReplayEvent& e : (*playing)[next].events)
+            if (e.input == ReplayInput::TimeScale) Engine::Time::SetTimeScale(e.degrees);
         ++next;
         ApplyPresses(ReplaySlot::kBeforeSteps);
         return step;
@@ -101,7 +134,8 @@ void ReplayChannel::ApplyPresses(uint8_t slot) {
     if (mode != Mode::Playing || !playing || next == 0 || !applyPress) return;
     applying = true;
     for (const ReplayEvent& e : (*playing)[next - 1].events)
-        if (e.slot == slot && e.input != ReplayInput::Steer && e.input != ReplayInput::Tilt) applyPress(e);
+        if (e.slot == slot && e.input != ReplayInput::Steer && e.input != ReplayInput::Tilt && e.input != ReplayInput::TimeScale)
+            applyPress(e);
     applying = false;
 }
 

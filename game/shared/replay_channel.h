@@ -25,6 +25,8 @@ public:
     static void StartPlaying(const std::vector<ReplayFrame>* frames);
     static void Stop();
     static bool Finished();
+    // Frames of the race recorded, or played, so far.
+    static int64_t RaceFrames();
     // While playing, the recorded step of the frame `ahead` frames after the one that runs next; nothing
     // past the last one.
     static std::optional<double> StepAhead(size_t ahead = 0);
@@ -57,6 +59,10 @@ private:
     static inline const std::vector<ReplayFrame>* playing = nullptr;
     static inline size_t next = 0;  // frames of the replay begun
     static inline int64_t frameBefore = -1, stepsBefore = 0;
+    static inline double lastStep = 0;  // the step the last frame hook gave
+    static inline float lastTimeScale = -1;
+
+    static void NoteTimeScale();
     static inline bool applying = false;
     static inline int lastSteer = 0;
     static inline float lastTilt = 0;

@@ -163,7 +163,7 @@ TEST_F(ReplayRunTest, FilesThatCannotBePlayedFailClearlyWithTheirOwnStatus) {
     } cases[] = {
         {"empty", "", "the file is empty"},
         {"truncated", good.substr(0, good.size() / 2), "truncated"},
-        {"wrong-version", otherVersion, "replay format version 9, this game reads version 1"},
+        {"wrong-version", otherVersion, "replay format version 9, this game reads version 2"},
         {"flipped", flipped, "damaged"},
         {"other-build", Korvane::EncodeReplay(otherBuild), "recorded by another build of the game"},
         {"other-outcome", Korvane::EncodeReplay(otherOutcome), "the replay played out differently from its recording"},
@@ -292,6 +292,42 @@ TEST_F(ReplayRunTest, ARaceDrivenByKeysPlaysBackHeadless) {
     }
 }
 
+TEST_F(ReplayRunTest, EveryRaceOfARunFromTheGarageOnPlaysBackExactly) {
+    // Menus first, then a race, the same race again from the pause screen, and back to the garage: the
+    // second race starts after frames, game time and random draws of everything before it.
+    const std::string dir = Data("menus");
+    const std::string script = folder / "menus.txt";
+    std::ofstream(script) << "until GarageUI/Showroom/NextCar\nuntil !LoadingScreen\nwait 0.5\n"
+                             "click GarageUI/Showroom/Actions/Options/Race\nwait 0.3\n"
+                             "click GarageUI/PlayMenu/Modes/FreeRoaming\nwait 0.3\nclick GarageUI/PlayMenu/Roads/Highway\nwait 14\n"
+                             "key Escape\nwait 0.5\nclick PauseScreen/Panel/Replay\nwait 9.7\n"
+                             "key Escape\nwait 0.5\nclick PauseScreen/Panel/Garage\nwait 5\n";
+    const E2E::Result run = Run("--headless --data-dir " + dir + " --report " + dir + "/run.json --autopilot --seed 31 "
+                                "--seconds 45 --script " + script);
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(Report(dir + "/run.json")["scene"], "Menu Scene");
+    const auto races = Races(dir);
+    ASSERT_EQ(races.size(), 2u);
+    Replay first, second;
+    std::string error;
+    ASSERT_TRUE(Korvane::ReplayStore::Read(races[0], first, error)) << error;
+    ASSERT_TRUE(Korvane::ReplayStore::Read(races[1], second, error)) << error;
+    EXPECT_NE(first.seed, second.seed);
+    for (const Replay* r : {&first, &second}) {
+        EXPECT_GT(r->figures.distance, 50.0f);
+        // Counted from the race's own first frame.
+        EXPECT_EQ(r->figures.frames, static_cast<int64_t>(r->frames.size()));
+    }
+    for (const std::string& race : races) {
+        const E2E::Result play = Run("--headless --replay " + race + " --report " + dir + "/play.json");
+        EXPECT_EQ(play.status, 0) << race << ": " << play.out;
+    }
+    // The second race played alone, from a fresh process, ends as it did after the menus and the first race.
+    const nlohmann::json played = Report(dir + "/play.json");
+    EXPECT_EQ(played["score"].get<int64_t>(), second.figures.score);
+    EXPECT_EQ(played["frames"].get<int64_t>(), second.figures.frames);
+}
+
 }  // namespace
 
 TEST_F(ReplayRunTest, WatchedInAWindowThroughPausesSpeedsAndCamerasItPlaysOutAsRecorded) {
@@ -313,3 +349,48 @@ TEST_F(ReplayRunTest, WatchedInAWindowThroughPausesSpeedsAndCamerasItPlaysOutAsR
     ASSERT_EQ(play.status, 0) << play.out;
     EXPECT_EQ(Report(dir + "/play.json"), Report(dir + "/rec.json"));
 }
+
+TEST_F(ReplayRunTest, WatchedFromTheGarageInTheSameWindowItPlaysOutAsRecordedAndReturns) {
+    const std::string dir = Data("garage-watch");
+    ASSERT_EQ(Run("--headless --data-dir " + dir + " --race NormalDrive Highway --autopilot --seed 9 --seconds 12").status, 0);
+    ASSERT_EQ(Races(dir).size(), 1u);
+    // The player has the second car in the showroom now; the replay's race was driven with the first.
+    std::ofstream(dir + "/settings.json") << R"({"IsTutorialDone":{"type":"int","value":1},)"
+                                             R"("3e3ac86e-e9ed-42b3-8291-bab97d9546dd":{"type":"int","value":1}})";
+    std::map<std::string, std::string> before;
+    ReadAll(dir, before);
+    const std::string row = "GarageUI/Replays/Panel/List/ReplayList/Viewport/Content/" + fs::path(Races(dir)[0]).filename().string();
+    const std::string script = folder / "garage-watch.txt";
+    std::ofstream(script) << "wait 6\nclick GarageUI/ReplaysButton\nwait 0.5\nclick " << row << "/WatchButton\nwait 6\n"
+                             "expect ReplayBar/Bar/Tag REPLAY\nclick ReplayBar/Bar/Speed4\nwait 6\n";
+    const E2E::Result watch = Run("--data-dir " + dir + " --script " + script + " --seconds 22 --report " + folder.path +
+                                  "/watch.json", "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0");
+    for (const char* noWindow : {"could not start SDL video", "could not open the window", "could not create an OpenGL"})
+        if (watch.status != 0 && watch.out.find(noWindow) != std::string::npos) GTEST_SKIP() << "no window here: " << watch.out;
+    ASSERT_EQ(watch.status, 0) << watch.out;
+    EXPECT_NE(watch.out.find("Replay: played out as recorded"), std::string::npos) << watch.out;
+    const nlohmann::json report = Report(folder.path + "/watch.json");
+    EXPECT_EQ(report["scene"], "Menu Scene");
+    EXPECT_EQ(report["scenes"].get<std::vector<std::string>>(),
+              (std::vector<std::string>{"Loading", "Dummy", "Menu Scene", "Dummy", "Gameplay Scene", "Dummy", "Menu Scene"}));
+    // Nothing of the watched race reached the player's profile or replays; only the save counter moves.
+    std::map<std::string, std::string> after;
+    ReadAll(dir, after);
+    ASSERT_EQ(after.size(), before.size());
+    for (auto& [path, bytes] : after) {
+        if (fs::path(path).filename() == "settings.json") {
+            // The garage writes its defaults; the showroom is where the player left it.
+            EXPECT_EQ(nlohmann::json::parse(bytes)["3e3ac86e-e9ed-42b3-8291-bab97d9546dd"]["value"], 1);
+            continue;
+        }
+        if (fs::path(path).filename() != "data.json") {
+            EXPECT_EQ(bytes, before[path]) << path;
+            continue;
+        }
+        nlohmann::json was = nlohmann::json::parse(before[path]), is = nlohmann::json::parse(bytes);
+        was.erase("saveCount");
+        is.erase("saveCount");
+        EXPECT_EQ(is, was);
+    }
+}
+

@@ -142,3 +142,33 @@ TEST_F(CoroutineTest, NamedCallsRunOnGameTimeAndCancel) {
     Frames(30);
     EXPECT_EQ(r->steps, 11);
 }
+
+TEST_F(CoroutineTest, ARestartedGameClockKeepsTheSecondsLeftOfEveryWait) {
+    // An uneven frame leaves a fixed-step remainder that must not carry into the restarted clock.
+    Frames(95, 1.0 / 30.0);
+    Frames(1, 0.013);
+    auto* r = GameObject::Create("r")->AddComponent<Runner>();
+    auto* invoked = GameObject::Create("i")->AddComponent<Runner>();
+    r->StartCoroutine(r->Waits([] { return WaitForSeconds(1.0f); }));
+    invoked->Invoke("Fire", 1.0f);
+    GameObject* doomed = GameObject::Create("doomed");
+    Object::Destroy(doomed, 1.0f);
+    const Ref<GameObject> watch(doomed);
+    Frames(15);
+
+    Runtime::RestartGameClock();
+    EXPECT_EQ(Time::timeAsDouble(), 0.0);
+    EXPECT_EQ(Time::fixedTime(), 0.0f);
+    const int64_t stepsBefore = Time::physicsStepCount();
+    Frames(1, 0.001);
+    EXPECT_EQ(Time::physicsStepCount(), stepsBefore) << "the old remainder carried over";
+
+    Frames(14);
+    EXPECT_EQ(r->steps, 1);
+    EXPECT_EQ(invoked->steps, 0);
+    EXPECT_TRUE(watch.Get());
+    Frames(1);
+    EXPECT_EQ(r->steps, 2);
+    EXPECT_EQ(invoked->steps, 1);
+    EXPECT_FALSE(watch.Get());
+}

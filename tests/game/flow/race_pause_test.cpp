@@ -120,7 +120,7 @@ TEST_F(RacePauseTest, ReplayStartsTheSameRaceSceneAgainWithTheSameCar) {
 
 TEST_F(RacePauseTest, GarageLeavesTheRaceThroughTheLoaderWithoutTheCar) {
     LoadingController::CreatePersistent();
-    const Engine::Ref<CarController> raceCar(StartRace(GameMode::NormalDrive));
+    const Engine::Ref<CarController> car(StartRace(GameMode::NormalDrive));
     RunToPlaying();
     RaceState::RequestPause();
     Frames(3);
@@ -130,7 +130,8 @@ TEST_F(RacePauseTest, GarageLeavesTheRaceThroughTheLoaderWithoutTheCar) {
     EXPECT_TRUE(LoadingScreenController::Instance()->loadingScreen->gameObject()->activeSelf());
     Seconds(4.0);
     EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), kMenuSceneName);
-    EXPECT_EQ(raceCar.Get(), nullptr) << "the garage shows its own copy of the car";
+    // The race's car is gone; the garage shows a showroom car of its own.
+    EXPECT_EQ(car.Get(), nullptr);
 }
 
 TEST_F(RacePauseTest, NoPauseOverTheResults) {

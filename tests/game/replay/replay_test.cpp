@@ -69,10 +69,11 @@ TEST(ReplayTest, AFiveMinuteWindowedRaceIsWellUnderAMegabyte) {
 TEST(ReplayTest, RefusesWhatIsNotAWholeReplay) {
     const std::string good = EncodeReplay(Sample());
     std::string otherVersion = good;
-    otherVersion[4] = 2;
+    // A file of the format before this one.
+    otherVersion[4] = 1;
     std::string flipped = good;
     flipped[good.size() / 2] ^= 0x04;
-    std::string endless = good.substr(0, 4) + std::string(1, '\x01') + std::string(12, '\xff');
+    std::string endless = good.substr(0, 4) + std::string(1, static_cast<char>(kReplayFormatVersion)) + std::string(12, '\xff');
     Replay nanDistance = Sample();
     nanDistance.figures.distance = std::nanf("");
     const struct Case {
@@ -83,7 +84,7 @@ TEST(ReplayTest, RefusesWhatIsNotAWholeReplay) {
         {"empty", "", "the file is empty"},
         {"another file", "{\"coins\":1}", "not a replay file"},
         {"magic only", "KVRP", "truncated in its header"},
-        {"other version", otherVersion, "replay format version 2, this game reads version 1"},
+        {"other version", otherVersion, "replay format version 1, this game reads version 2"},
         {"a flipped bit", flipped, nullptr},
         {"bytes after the end", good + "x", nullptr},
         {"a varint that never ends", endless, "truncated or damaged in its header"},

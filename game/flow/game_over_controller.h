@@ -20,7 +20,6 @@ class GameOverController final : public Engine::Behaviour {
 public:
     static constexpr float kCountSeconds = 0.8f;
     static constexpr float kScoreDelay = 2.0f, kRecordDelay = 2.3f, kDistanceDelay = 2.6f, kFundsDelay = 2.9f;
-    static constexpr float kLoadDelay = 0.5f;
 
     // Plays the race just ended in the replay viewer. Empty while there is none: the screen then offers no
     // "Watch replay" button.

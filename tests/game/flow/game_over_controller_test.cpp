@@ -1,4 +1,4 @@
-#include "game/ui/game_over_controller.h"
+#include "game/flow/game_over_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -174,17 +174,15 @@ TEST_F(GameOverControllerTest, ReplayRunsTheSameRaceAgainWithTheSameCar) {
     EXPECT_NE(Race()->CurrentGameState(), GameState::GameOver);
 }
 
-TEST_F(GameOverControllerTest, BackToGarageLetsTheCarGoAndLoadsTheMenuHalfASecondLater) {
+TEST_F(GameOverControllerTest, BackToGarageLetsTheCarGoAndLoadsTheMenu) {
     GameOverController* screen = EndRace(10.0f);
     ASSERT_TRUE(screen);
     Engine::Ref<CarController> car(RaceState::CurrentCar());
     RealSeconds(4.0);
     screen->BackToGarage();
     EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
-    RealSeconds(0.4);
+    RealSeconds(0.6);
     EXPECT_FALSE(car);
-    EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), kGameSceneName);
-    RealSeconds(0.2);
     EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), kMenuSceneName);
 }
 

@@ -1,4 +1,4 @@
-#include "game/ui/game_over_controller.h"
+#include "game/flow/game_over_controller.h"
 
 #include <cmath>
 #include <cstdint>
@@ -6,19 +6,17 @@
 
 #include "engine/core/format.h"
 #include "engine/core/game_object.h"
-#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
+#include "game/flow/race_exits.h"
 #include "game/profile/game_modes_extensions.h"
 #include "game/services/ads_controller.h"
 #include "game/services/game_services_controller.h"
 #include "game/scoring/score_controller.h"
 #include "game/shared/race_state.h"
-#include "game/shared/scene_load_request.h"
 #include "game/shared/static_data.h"
-#include "game/vehicle/car_controller.h"
 
 namespace Korvane {
 namespace {
@@ -72,20 +70,9 @@ void GameOverController::OnRewardedAdFinish() {
     if (auto* button = rewardedAdButton.Get()) button->gameObject()->SetActive(false);
 }
 
-void GameOverController::Replay() {
-    if (CarController* car = RaceState::CurrentCar()) car->ResetCar();
-    if (Engine::Scene* race = Engine::SceneManager::GetActiveScene()) {
-        const std::string name = race->name();
-        Engine::SceneManager::LoadScene(name);
-    }
-    Engine::Time::SetTimeScale(1.0f);
-}
+void GameOverController::Replay() { ReplayRace(); }
 
-void GameOverController::BackToGarage() {
-    if (CarController* car = RaceState::CurrentCar()) Engine::Object::Destroy(car->gameObject());
-    SceneLoadRequest::Load(ScenesId::Menu, kLoadDelay);
-    Engine::Time::SetTimeScale(1.0f);
-}
+void GameOverController::BackToGarage() { LeaveRaceForGarage(); }
 
 void GameOverController::WatchReplay() {
     if (watchReplay) watchReplay();
