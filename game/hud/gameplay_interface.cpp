@@ -112,6 +112,7 @@ void GameplayInterface::OnGameStateChanged(GameState state) {
     SetShown(widgets.rpmGreen, rpmGreenShown);
     // The far end of the shift band goes with it: the two arcs bound one zone.
     SetShown(widgets.rpmBlue, rpmGreenShown);
+    SetShown(widgets.pauseButton, state != GameState::GameOver);
 }
 
 void GameplayInterface::OnCloseCallMultiplierChanged(int multiplier) {

@@ -34,6 +34,8 @@ struct GameplayInterfaceWidgets {
     Engine::Ref<Engine::Text> speedText, gearText, scoreText, distanceText, timerText, coinsText;
     Engine::Ref<Engine::Text> closeCallComboText, closePassComboText;
     Engine::Ref<Engine::GameObject> timerPanel;
+    // Hidden once the race is over: nothing pauses under the results.
+    Engine::Ref<Engine::GameObject> pauseButton;
     // Slide in from the right edge; shown at `comboShownX`, hidden past the edge.
     Engine::Ref<Engine::RectTransform> closeCallComboPanel, closePassComboPanel;
     Engine::Ref<RotatingGageValue> rpm;

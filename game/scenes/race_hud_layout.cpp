@@ -148,6 +148,7 @@ void BuildTopBar(Engine::Scene& scene, GameObject* root, GameplayInterface& hud)
     Engine::Button* pause = UiTheme::MakeButton(scene, root, "PauseButton", "", UiTheme::ButtonStyle::Round, {0.0f, 1.0f},
                                                 {kMargin, -kMargin}, {112, 112}, Icon::Pause);
     pause->onClick.Subscribe([] { RaceState::RequestPause(); });
+    hud.widgets.pauseButton = pause->gameObject();
 
     GameObject* coins = Child(scene, "CoinsPanel", root, {1.0f, 1.0f}, {-kMargin, -kMargin}, {300, 84});
     UiTheme::AddPanel(coins)->raycastTarget = false;

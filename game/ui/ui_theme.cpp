@@ -1,7 +1,6 @@
 #include "game/ui/ui_theme.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <functional>
 #include <vector>

@@ -169,7 +169,7 @@ TEST_F(GameplayInterfaceTest, TheClockBeepsFiveTimesASecondApartOncePerRace) {
     for (size_t i = 1; i < beeps.size(); ++i) EXPECT_NEAR(beeps[i] - beeps[i - 1], 1.0, 0.03);
 }
 
-TEST_F(GameplayInterfaceTest, ThePauseButtonAsksForThePause) {
+TEST_F(GameplayInterfaceTest, ThePauseButtonAsksForThePauseUntilTheRaceIsOver) {
     StartRace(GameMode::NormalDrive);
     RunToPlaying();
     Engine::GameObject* button = Engine::GameObject::Find("UI/Hud/PauseButton");
@@ -178,6 +178,10 @@ TEST_F(GameplayInterfaceTest, ThePauseButtonAsksForThePause) {
     auto subscription = RaceState::OnPauseRequested.Listen([&] { ++asked; });
     button->GetComponent<Engine::Button>()->onClick.Raise();
     EXPECT_EQ(asked, 1);
+    RaceState::RequestGameOver();
+    Frames(2);
+    ASSERT_EQ(Race()->CurrentGameState(), GameState::GameOver);
+    EXPECT_FALSE(button->activeInHierarchy()) << "nothing pauses under the results";
 }
 
 }  // namespace
