@@ -52,8 +52,6 @@ void GameOverController::Start() {
         });
     else if (auto* button = rewardedAdButton.Get())
         button->interactable = false;
-
-    if (auto* button = watchReplayButton.Get()) button->gameObject()->SetActive(static_cast<bool>(watchReplay));
 }
 
 void GameOverController::OnRewardedAdFinish() {

@@ -21,13 +21,12 @@ public:
     static constexpr float kCountSeconds = 0.8f;
     static constexpr float kScoreDelay = 2.0f, kRecordDelay = 2.3f, kDistanceDelay = 2.6f, kFundsDelay = 2.9f;
 
-    // Plays the race just ended in the replay viewer. Empty while there is none: the screen then offers no
-    // "Watch replay" button.
+    // Plays the race just ended in the replay viewer; the results scene's builder fills it (the viewer
+    // stands above this layer), a test may put its own.
     static inline std::function<void()> watchReplay;
 
     Engine::Ref<Engine::Text> scoreText, recordText, fundsText, distanceText, detailsText;
     Engine::Ref<Engine::Button> rewardedAdButton;
-    Engine::Ref<Engine::Button> watchReplayButton;
 
     void Replay();
     void BackToGarage();

@@ -112,7 +112,7 @@ void BuildEndScene(Engine::Scene& scene) {
     controller->fundsText = AddStatPanel(scene, coinsPanel, "COINS EARNED", UiTheme::kCoin);
     entrance->panels = {scorePanel, distancePanel, coinsPanel};
 
-    struct ButtonSpec {
+    struct ResultButton {
         const char* name;
         const char* label;
         ButtonStyle style;
@@ -121,23 +121,22 @@ void BuildEndScene(Engine::Scene& scene) {
         void (GameOverController::*action)();
         Engine::Ref<Engine::Button>* field;
     };
-    std::vector<ButtonSpec> specs{{"Replay", "Replay", ButtonStyle::Secondary, Icon::Replay, &GameOverController::Replay, nullptr},
-                                  {"Garage", "Garage", ButtonStyle::Primary, Icon::ArrowLeft, &GameOverController::BackToGarage, nullptr},
-                                  {"DoubleCoins", "Double coins", ButtonStyle::Coin, Icon::Video, nullptr, &controller->rewardedAdButton}};
-    if (GameOverController::watchReplay)
-        specs.push_back({"WatchReplay", "Watch replay", ButtonStyle::Secondary, Icon::Play, &GameOverController::WatchReplay,
-                         &controller->watchReplayButton});
+    const std::vector<ResultButton> row{
+        {"Replay", "Replay", ButtonStyle::Secondary, Icon::Replay, &GameOverController::Replay, nullptr},
+        {"Garage", "Garage", ButtonStyle::Primary, Icon::ArrowLeft, &GameOverController::BackToGarage, nullptr},
+        {"DoubleCoins", "Double coins", ButtonStyle::Coin, Icon::Video, nullptr, &controller->rewardedAdButton},
+        {"WatchReplay", "Watch replay", ButtonStyle::Secondary, Icon::Play, &GameOverController::WatchReplay, nullptr}};
     const Vector2 size{380, 110};
     const float gap = 36.0f;
-    const float width = static_cast<float>(specs.size()) * size.x + static_cast<float>(specs.size() - 1) * gap;
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const ButtonSpec& spec = specs[i];
+    const float width = static_cast<float>(row.size()) * size.x + static_cast<float>(row.size() - 1) * gap;
+    for (size_t i = 0; i < row.size(); ++i) {
+        const ResultButton& entry = row[i];
         const float x = -width / 2 + size.x / 2 + static_cast<float>(i) * (size.x + gap);
-        Engine::Button* button = UiTheme::MakeButton(scene, results, spec.name, spec.label, spec.style, {0.5f, 0}, {x, 110}, size, spec.icon);
+        Engine::Button* button = UiTheme::MakeButton(scene, results, entry.name, entry.label, entry.style, {0.5f, 0}, {x, 110}, size, entry.icon);
         entrance->buttons.emplace_back(button->gameObject());
-        if (spec.field) *spec.field = button;
-        if (!spec.action) continue;
-        button->onClick.Subscribe([target = Engine::Ref<GameOverController>(controller), action = spec.action] {
+        if (entry.field) *entry.field = button;
+        if (!entry.action) continue;
+        button->onClick.Subscribe([target = Engine::Ref<GameOverController>(controller), action = entry.action] {
             if (GameOverController* c = target.Get()) (c->*action)();
         });
     }
