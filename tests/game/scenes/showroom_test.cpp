@@ -53,10 +53,10 @@ TEST_F(ShowroomTest, TheRemoteServicesCarJoinsTheCatalogueAfterTheLocalOnes) {
     OpenGarage();
     const auto& cars = CarsCollection::Instance()->Collection();
     ASSERT_FALSE(cars.empty());
-    EXPECT_EQ(cars.back()->GetComponent<CarStats>()->carName, "Ombrae S6");
+    EXPECT_EQ(cars.back()->GetComponent<CarStats>()->carName, "Ombrae Tenebra");
     // Once per catalogue: coming back to the garage does not add it again.
     OpenGarage();
-    EXPECT_EQ(std::count_if(cars.begin(), cars.end(), [](const auto& car) { return car->template GetComponent<CarStats>()->carName == "Ombrae S6"; }), 1);
+    EXPECT_EQ(std::count_if(cars.begin(), cars.end(), [](const auto& car) { return car->template GetComponent<CarStats>()->carName == "Ombrae Tenebra"; }), 1);
 }
 
 TEST_F(ShowroomTest, TheLockDisplayFollowsPriceOwnershipAndPrizeWheelWins) {
