@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/render/texture.h"
 #include "engine/render/text_anchor.h"
 #include "engine/ui/graphic.h"
@@ -97,7 +98,8 @@ Engine::RawImage* BuildTitleBackdrop(Engine::Scene& scene, Engine::GameObject* p
     Engine::GameObject* backdrop = UiTheme::UiObject(scene, "Backdrop", parent);
     backdrop->GetComponent<Engine::RectTransform>()->Stretch();
     auto* painting = backdrop->AddComponent<Engine::RawImage>();
-    painting->texture = DuskRoadTexture();
+    // Half a million painted pixels nobody sees without a window: every headless run would pay for them.
+    if (!Engine::Application::isHeadless()) painting->texture = DuskRoadTexture();
     painting->raycastTarget = false;
 
     // Darkens the foot of the picture, where the status and the spinner sit.
