@@ -5,6 +5,9 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <algorithm>
+
+#include "engine/app/frame_profiler.h"
 #include "engine/core/log.h"
 #include "engine/render/window.h"
 
@@ -43,7 +46,69 @@ bool Start() {
     return true;
 }
 
+struct Part {
+    const char* name;
+    double FrameSplit::*ms;
+};
+
+constexpr Part kParts[] = {
+    {"Update", &FrameSplit::updateMs},
+    {"Physics", &FrameSplit::physicsMs},
+    {"Submit", &FrameSplit::submitMs},
+    {"Present", &FrameSplit::presentMs},
+};
+
+struct Plot {
+    const FrameProfiler* profile;
+    const Part* part;  // null: the whole frame
+};
+
+float PlotValue(void* data, int index) {
+    const auto* plot = static_cast<const Plot*>(data);
+    const FrameSplit& f = plot->profile->history()[static_cast<size_t>(index)];
+    return static_cast<float>(plot->part ? f.*(plot->part->ms) : f.frameMs());
+}
+
 }  // namespace
+
+void DevPanel::DrawFrameProfile() {
+    if (!ImGui::CollapsingHeader("Frame profile", ImGuiTreeNodeFlags_DefaultOpen)) return;
+    const FrameProfiler& profile = FrameProfiler::Window();
+    const FrameSplit& now = profile.last();
+    const FrameSplit& second = profile.second();
+    if (ImGui::BeginTable("Frame parts", 3, ImGuiTableFlags_SizingFixedFit)) {
+        ImGui::TableSetupColumn("ms", ImGuiTableColumnFlags_WidthFixed, 90);
+        ImGui::TableSetupColumn("this frame", ImGuiTableColumnFlags_WidthFixed, 90);
+        ImGui::TableSetupColumn("last second", ImGuiTableColumnFlags_WidthFixed, 90);
+        ImGui::TableHeadersRow();
+        auto row = [](const char* name, double a, double b) {
+            ImGui::TableNextRow();
+            ImGui::TableNextColumn();
+            ImGui::TextUnformatted(name);
+            ImGui::TableNextColumn();
+            ImGui::Text("%.2f", a);
+            ImGui::TableNextColumn();
+            ImGui::Text("%.2f", b);
+        };
+        for (const Part& part : kParts) row(part.name, now.*part.ms, second.*part.ms);
+        row("Frame", now.frameMs(), second.frameMs());
+        ImGui::EndTable();
+    }
+    ImGui::Text("%.1f fps   %d draws   %d triangles", second.frameMs() > 0.0 ? 1000.0 / second.frameMs() : 0.0,
+                second.drawCalls, second.triangles);
+    const int count = profile.historySize();
+    if (count == 0) return;
+    const int offset = count < FrameProfiler::kHistory ? 0 : profile.historyStart();
+    float top = 1.0f;
+    for (int i = 0; i < count; ++i) top = std::max(top, static_cast<float>(profile.history()[static_cast<size_t>(i)].frameMs()));
+    // One scale for every graph, so the parts compare at a glance.
+    Plot frame{&profile, nullptr};
+    ImGui::PlotLines("Frame", PlotValue, &frame, count, offset, nullptr, 0.0f, top, {300, 60});
+    for (const Part& part : kParts) {
+        Plot plot{&profile, &part};
+        ImGui::PlotLines(part.name, PlotValue, &plot, count, offset, nullptr, 0.0f, top, {300, 28});
+    }
+}
 
 void DevPanel::SetContents(std::function<void()> draw) { contents = std::move(draw); }
 

@@ -14,6 +14,9 @@ public:
     static bool Visible();
     // Once a frame after the frame is drawn and before it is shown (no-op when hidden or headless).
     static void Draw();
+    // A collapsing section with the window's frame profile (FrameProfiler::Window): this frame, the last
+    // second's averages and a graph of recent frames. For the game's panel to place among its own.
+    static void DrawFrameProfile();
     // Frees the ImGui context and backends (before the window closes).
     static void Shutdown();
 };

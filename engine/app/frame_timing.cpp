@@ -12,11 +12,13 @@ double Rounded(double v, double step) { return std::round(v / step) / std::round
 
 }  // namespace
 
-void FrameTiming::Add(double updateMs, double renderMs, const RenderStats& stats) {
+void FrameTiming::Add(const FrameSplit& split, const RenderStats& stats) {
     if (++seen_ <= kWarmUpFrames) return;
     ++frames_;
-    updateMs_ += updateMs;
-    renderMs_ += renderMs;
+    updateMs_ += split.updateMs;
+    physicsMs_ += split.physicsMs;
+    submitMs_ += split.submitMs;
+    presentMs_ += split.presentMs;
     drawCalls_ += stats.drawCalls;
     triangles_ += stats.triangles;
     culled_ += stats.culled;
@@ -24,11 +26,15 @@ void FrameTiming::Add(double updateMs, double renderMs, const RenderStats& stats
 
 void FrameTiming::Report() const {
     const double n = frames_ > 0 ? static_cast<double>(frames_) : 1.0;
-    const double update = updateMs_ / n, render = renderMs_ / n;
+    // "updateMs" kept its meaning from before the split: all of the game's frame, fixed steps included.
+    const double update = (updateMs_ + physicsMs_) / n, render = (submitMs_ + presentMs_) / n;
     RunReport::Set("renderedFrames", frames_);
     RunReport::Set("frameMs", Rounded(update + render, 0.01));
     RunReport::Set("updateMs", Rounded(update, 0.01));
+    RunReport::Set("physicsMs", Rounded(physicsMs_ / n, 0.01));
     RunReport::Set("renderMs", Rounded(render, 0.01));
+    RunReport::Set("submitMs", Rounded(submitMs_ / n, 0.01));
+    RunReport::Set("presentMs", Rounded(presentMs_ / n, 0.01));
     RunReport::Set("fps", frames_ > 0 && update + render > 0.0 ? Rounded(1000.0 / (update + render), 0.1) : 0.0);
     RunReport::Set("drawCalls", std::lround(static_cast<double>(drawCalls_) / n));
     RunReport::Set("triangles", std::lround(static_cast<double>(triangles_) / n));

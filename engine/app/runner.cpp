@@ -12,6 +12,7 @@
 
 #include "engine/app/dev_panel.h"
 #include "engine/app/frame_pacing.h"
+#include "engine/app/frame_profiler.h"
 #include "engine/app/frame_timing.h"
 #include "engine/app/run_report.h"
 #include "engine/app/stats_overlay.h"
@@ -115,7 +116,8 @@ bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& err
     events.pause = [](bool paused) { Runtime::BroadcastApplicationPause(paused); };
     script.screenshot = [](const std::string& file, std::string& error) { return Window::SaveScreenshot(file, error); };
     using Clock = std::chrono::steady_clock;
-    auto milliseconds = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    FrameProfiler& profile = FrameProfiler::Window();
+    profile = {};
     frameTiming = {};
     statsOverlay = {};
     idleSeconds = 0.0;
@@ -126,31 +128,35 @@ bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& err
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
+        profile.BeginFrame(now);
         const int frames = hooks.framesThisTick ? hooks.framesThisTick(dt) : 1;
-        for (int i = 0; i < frames; ++i) StepFrame(hooks, dt);
+        for (int i = 0; i < frames; ++i) {
+            StepFrame(hooks, dt);
+            profile.AddStep(Runtime::lastFixedStepsMilliseconds(), Renderer::lastFrame().renderMilliseconds);
+        }
         if (frames <= 0) {
             idleSeconds += dt;
             if (scripted) script.Update(Time::realtimeAsDouble() + idleSeconds);
             Runtime::Redraw([&] {
                 if (hooks.idleFrame) hooks.idleFrame(dt);
             });
+            profile.AddStep(0.0, Renderer::lastFrame().renderMilliseconds);
         }
+        profile.EndSteps(Clock::now());
         DevPanel::Draw();
+        // Reading the picture back waits for the rasteriser, as presenting does.
+        profile.BeginPresent(Clock::now());
         if (!cl.screenshotFile.empty() && cl.seconds && Time::timeAsDouble() >= *cl.seconds - 1e-9) {
             std::string shotError;
             if (!Window::SaveScreenshot(cl.screenshotFile, shotError)) Log::Error(shotError);
         }
-        const auto stepped = Clock::now();
         Window::Present();
-        // The renderer's own time is inside the step; presenting waits for the rasteriser to finish.
         const RenderStats stats = Renderer::lastFrame();
-        const double stepMs = milliseconds(stepped - now);
-        const double updateMs = stepMs - stats.renderMilliseconds;
-        const double renderMs = stats.renderMilliseconds + milliseconds(Clock::now() - stepped);
-        frameTiming.Add(updateMs, renderMs, stats);
+        profile.EndFrame(Clock::now(), stats);
+        frameTiming.Add(profile.last(), stats);
         if (Input::GetKeyDown(KeyCode::F3)) statsOverlay.Toggle();
         if (Input::GetKeyDown(KeyCode::F1)) DevPanel::Toggle();
-        if (statsOverlay.Visible()) statsOverlay.Add(updateMs, renderMs, stats);
+        if (statsOverlay.Visible()) statsOverlay.Show(profile);
         // Read every frame: the settings screen changes the rate while the game runs.
         const FramePace pace = ChooseFramePace(cl.maxFps, cl.uncapped, Application::targetFrameRate(),
                                                Application::vSyncCount(), Window::RefreshRate());

@@ -10,7 +10,6 @@
 namespace Engine {
 namespace {
 
-constexpr double kAverageMs = 500.0;
 constexpr int kOverlayOrder = 10000;
 
 }  // namespace
@@ -24,7 +23,7 @@ void StatsOverlay::Build() {
     GameObject* panel = GameObject::Create("Panel");
     panel->transform()->SetParent(root->transform(), false);
     auto* panelRect = panel->AddComponent<RectTransform>();
-    panelRect->AnchorAt({0, 1}, {16, -16}, {620, 104});
+    panelRect->AnchorAt({0, 1}, {16, -16}, {1000, 104});
     auto* background = panel->AddComponent<Image>();
     background->color = {0x10 / 255.0f, 0x13 / 255.0f, 0x1A / 255.0f, 0.85f};
     background->raycastTarget = false;
@@ -44,23 +43,18 @@ void StatsOverlay::Toggle() {
     if (GameObject* root = root_.Get()) root->SetActive(visible_);
 }
 
-void StatsOverlay::Add(double updateMs, double renderMs, const RenderStats& stats) {
-    ++frames_;
-    updateMs_ += updateMs;
-    renderMs_ += renderMs;
-    drawCalls_ += stats.drawCalls;
-    triangles_ += stats.triangles;
-    if (updateMs_ + renderMs_ < kAverageMs) return;
-    if (Text* text = text_.Get()) {
-        const double n = frames_, frameMs = (updateMs_ + renderMs_) / n;
-        text->text = Format(1000.0 / frameMs, "0") + " fps   " + Format(frameMs, "0.0") + " ms  (update " +
-                     Format(updateMs_ / n, "0.00") + ", render " + Format(renderMs_ / n, "0.0") + ")\n" +
-                     Format(static_cast<double>(drawCalls_) / n, "0") + " draws   " +
-                     Format(static_cast<double>(triangles_) / n, "#,0") + " triangles";
-    }
-    frames_ = 0;
-    updateMs_ = renderMs_ = 0.0;
-    drawCalls_ = triangles_ = 0;
+void StatsOverlay::Show(const FrameProfiler& profile) {
+    if (profile.seconds() == shownSecond_) return;
+    shownSecond_ = profile.seconds();
+    Text* text = text_.Get();
+    if (!text) return;
+    const FrameSplit& f = profile.second();
+    const double frameMs = f.frameMs();
+    text->text = Format(frameMs > 0.0 ? 1000.0 / frameMs : 0.0, "0") + " fps   " + Format(frameMs, "0.0") + " ms   " +
+                 Format(static_cast<double>(f.drawCalls), "0") + " draws   " +
+                 Format(static_cast<double>(f.triangles), "#,0") + " triangles\nupdate " + Format(f.updateMs, "0.00") +
+                 "   physics " + Format(f.physicsMs, "0.00") + "   submit " + Format(f.submitMs, "0.0") + "   present " +
+                 Format(f.presentMs, "0.0");
 }
 
 }  // namespace Engine

@@ -1,9 +1,11 @@
-// The developer overlay of a windowed run: frames per second, the frame's time split into update and
-// render, draw calls and triangles, in the top-left corner over everything. F3 shows and hides it.
+// The developer overlay of a windowed run: frames per second, the frame's time split into update, physics,
+// submit and present, draw calls and triangles, in the top-left corner over everything. F3 shows and hides it.
 #pragma once
 
 #include "engine/core/object.h"
-#include "engine/render/renderer.h"
+#include <cstdint>
+
+#include "engine/app/frame_profiler.h"
 
 namespace Engine {
 
@@ -14,17 +16,15 @@ class StatsOverlay {
 public:
     void Toggle();
     bool Visible() const { return visible_; }
-    // Once a frame; the shown figures are averages over half a second so they can be read.
-    void Add(double updateMs, double renderMs, const RenderStats& stats);
+    // Once a frame; shows the profiler's averages over a second, so they can be read.
+    void Show(const FrameProfiler& profile);
 
 private:
     void Build();
     bool visible_ = false;
     Ref<GameObject> root_;
     Ref<Text> text_;
-    int frames_ = 0;
-    double updateMs_ = 0.0, renderMs_ = 0.0;
-    long long drawCalls_ = 0, triangles_ = 0;
+    int64_t shownSecond_ = -1;
 };
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 #include "engine/core/assert.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <map>
 
@@ -62,6 +63,7 @@ struct State {
     int nextTaskId = 1;
     int nextInvokeId = 1;
     bool inFrame = false;
+    double fixedStepsMs = 0.0;
 };
 
 State& S() {
@@ -208,6 +210,8 @@ void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
 }  // namespace
 
 bool Runtime::InFrame() { return S().inFrame; }
+
+double Runtime::lastFixedStepsMilliseconds() { return S().fixedStepsMs; }
 
 void Runtime::SetInputHook(std::function<void()> hook) { S().inputHook = std::move(hook); }
 void Runtime::SetPhysicsHook(PhysicsSlot slot, std::function<void(float)> hook) {
@@ -384,6 +388,8 @@ void Runtime::Step(double realDelta) {
 
     // A tiny tolerance keeps 1/30 s frames from drifting a step behind 0.02 s fixed steps.
     Time::fixedAccumulator_ += Time::deltaTime_;
+    const bool timed = !Application::isHeadless();
+    const auto fixedStart = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     while (Time::fixedAccumulator_ + 1e-9 >= Time::fixedDeltaTime_ && Time::timeScale_ > 0) {
         Time::fixedAccumulator_ -= Time::fixedDeltaTime_;
         Time::fixedTime_ += Time::fixedDeltaTime_;
@@ -396,6 +402,7 @@ void Runtime::Step(double realDelta) {
         ResumeFixedCoroutines();
         Time::inFixed_ = false;
     }
+    s.fixedStepsMs = timed ? std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - fixedStart).count() : 0.0;
     Time::time_ += Time::deltaTime_;
 
     RunPendingStarts();

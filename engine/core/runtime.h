@@ -22,6 +22,8 @@ public:
     // Advances one frame by `realDeltaSeconds` of the runner's clock.
     static void Step(double realDeltaSeconds);
     static bool InFrame();
+    // Wall milliseconds the last frame's fixed steps took; 0 headless, where no clock is read.
+    static double lastFixedStepsMilliseconds();
     // A window frame that advances nothing: input (and the UI's events), then `between`, then the render
     // hook. Time, behaviours, coroutines and tweens stand still (a paused replay).
     static void Redraw(const std::function<void()>& between);

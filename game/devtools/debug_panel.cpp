@@ -84,10 +84,10 @@ void DrawPanel() {
             ImGui::TextDisabled("No car racing");
         }
     }
+    Engine::DevPanel::DrawFrameProfile();
     if (ImGui::CollapsingHeader("Drawing", ImGuiTreeNodeFlags_DefaultOpen)) {
         const Engine::RenderStats stats = Engine::Renderer::lastFrame();
-        ImGui::Text("Draw calls: %lld  Triangles: %lld", static_cast<long long>(stats.drawCalls), static_cast<long long>(stats.triangles));
-        ImGui::Text("Culled: %lld  Render: %.2f ms", static_cast<long long>(stats.culled), stats.renderMilliseconds);
+        ImGui::Text("Culled: %lld  Meshes: %d  Textures: %d", static_cast<long long>(stats.culled), stats.meshesOnGpu, stats.texturesOnGpu);
     }
     if (ImGui::CollapsingHeader("Cheats", ImGuiTreeNodeFlags_DefaultOpen)) {
         if (ImGui::Button("+50,000 coins")) AddDeveloperCoins();

@@ -33,7 +33,7 @@ Engine::GameObject* BuildSettingsPanel(Engine::Scene& scene, Engine::GameObject*
     auto* dim = overlay->AddComponent<Engine::Image>();
     dim->color = {0, 0, 0, 0.6f};
 
-    Engine::GameObject* panel = Place(scene, overlay, "Panel", {0.5f, 0.5f}, {0, 0}, {1000, 900}, true);
+    Engine::GameObject* panel = Place(scene, overlay, "Panel", {0.5f, 0.5f}, {0, 0}, {1000, 1000}, true);
     Label(scene, panel, "Title", "SETTINGS", UiTheme::kLabelSize, {0.5f, 1}, {0, -40}, {600, 70}, true);
 
     const SettingRow rows[] = {
@@ -43,6 +43,7 @@ Engine::GameObject* BuildSettingsPanel(Engine::Scene& scene, Engine::GameObject*
         {"Steering", "Steering", "Steering", {"BUTTONS", "TILT"}},
         {"PostProcessing", "Post-processing", "PostProcessing", {"OFF", "ON"}},
         {"AutoGears", "Automatic gears", "AutoChangeGears", {"OFF", "ON"}},
+        {"FrameRate", "Frame rate", "FrameRate", {"30 FPS", "60 FPS", "DISPLAY"}},
     };
     float y = -130;
     for (const SettingRow& row : rows) {

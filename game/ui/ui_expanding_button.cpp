@@ -1,9 +1,19 @@
 #include "game/ui/ui_expanding_button.h"
 
+#include <algorithm>
+
 #include "engine/ui/graphic.h"
 #include "game/profile/user_data.h"
 
 namespace Korvane {
+namespace {
+
+int FrameRateIndex(int rate) {
+    const auto at = std::find(kFrameRateChoices.begin(), kFrameRateChoices.end(), rate);
+    return at == kFrameRateChoices.end() ? 0 : static_cast<int>(at - kFrameRateChoices.begin());
+}
+
+}  // namespace
 
 void UIExpandingButton::SetCurrentValueIndex(int value) {
     currentValueIndex = value >= 0 && value < static_cast<int>(Values.size()) ? value : 0;
@@ -22,6 +32,7 @@ void UIExpandingButton::InitProperty() {
     else if (p == "Steering") SetCurrentValueIndex(static_cast<int>(UserData::Steering()));
     else if (p == "PostProcessing") SetCurrentValueIndex(UserData::PostProcessingOn() ? 1 : 0);
     else if (p == "AutoChangeGears") SetCurrentValueIndex(UserData::AutoChangeGears() ? 1 : 0);
+    else if (p == "FrameRate") SetCurrentValueIndex(FrameRateIndex(UserData::FrameRate()));
 }
 
 void UIExpandingButton::OnClickHandler() {
@@ -38,6 +49,7 @@ void UIExpandingButton::ChangeProperty() {
     else if (p == "Steering") UserData::SetSteering(static_cast<SteeringType>(i));
     else if (p == "PostProcessing") UserData::SetPostProcessingOn(i != 0);
     else if (p == "AutoChangeGears") UserData::SetAutoChangeGears(i != 0);
+    else if (p == "FrameRate") UserData::SetFrameRate(kFrameRateChoices[static_cast<size_t>(i) % kFrameRateChoices.size()]);
 }
 
 }  // namespace Korvane

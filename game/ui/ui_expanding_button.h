@@ -21,7 +21,8 @@ public:
 
     Engine::Ref<Engine::Text> valueText;
     std::vector<std::string> Values;
-    // "MusicOn", "SoundsOn", "GfxQuality", "Steering", "PostProcessing", "AutoChangeGears", or empty.
+    // "MusicOn", "SoundsOn", "GfxQuality", "Steering", "PostProcessing", "AutoChangeGears", "FrameRate"
+    // (its texts in kFrameRateChoices' order), or empty.
     std::string changeProperty;
 
     int CurrentValueIndex() const { return currentValueIndex; }

@@ -71,7 +71,8 @@ TEST_F(RenderRunTest, EverySceneryDrawsAFrameWithTheCountdownAtOneAndAHalfSecond
         EXPECT_GT(image.DistinctColours(), 1000) << road << ": a blank or flat frame";
         EXPECT_TRUE(shot.report["errors"].empty()) << road << ": " << shot.report["errors"].dump();
         // A slow machine may not get past the warm-up frames in 1.5 s, so only the keys are sure.
-        EXPECT_TRUE(shot.report.contains("drawCalls") && shot.report.contains("frameMs")) << road;
+        for (const char* key : {"frameMs", "updateMs", "physicsMs", "renderMs", "submitMs", "presentMs", "fps", "drawCalls", "triangles"})
+            EXPECT_TRUE(shot.report.contains(key)) << road << ": " << key;
         EXPECT_GT(CountdownPixels(image), 800) << road << ": no countdown digit";
         brightness[road] = image.MeanGrey(0, 0, image.width(), image.height());
     }

@@ -40,7 +40,8 @@ protected:
         std::ifstream in(path);
         nlohmann::json json;
         if (in) in >> json;
-        for (const char* cost : {"renderedFrames", "frameMs", "updateMs", "renderMs", "fps", "drawCalls", "triangles", "culled"})
+        for (const char* cost : {"renderedFrames", "frameMs", "updateMs", "physicsMs", "renderMs", "submitMs", "presentMs", "fps",
+                                 "drawCalls", "triangles", "culled"})
             if (json.is_object()) json.erase(cost);
         return json;
     }

@@ -18,6 +18,9 @@ TEST(RunnerE2E, HeadlessRunCountsFramesAndSteps) {
     EXPECT_EQ(report["gameSeconds"], 10.0);
     EXPECT_EQ(report["seed"], 0);
     EXPECT_TRUE(report["errors"].empty());
+    // Wall-clock figures would make two runs of one seed differ.
+    for (const char* key : {"frameMs", "updateMs", "physicsMs", "renderMs", "submitMs", "presentMs", "fps"})
+        EXPECT_FALSE(report.contains(key)) << key;
     std::filesystem::remove_all(dir);
 }
 

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/camera/camera.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics.h"
 #include "game/cameras/gameplay_camera_controller.h"
+#include "game/profile/user_data.h"
 #include "game/scoring/score_controller.h"
 #include "game/services/game_services_controller.h"
 #include "game/traffic/ai_car.h"
@@ -46,6 +48,16 @@ TEST_F(GameplayControllerTest, InitialisationPlacesTheCarAndStartsTheIntro) {
     EXPECT_FLOAT_EQ(p.z, 2.0f + 10.0f);
     EXPECT_EQ(AICarsController::Instance()->CurrentCar(), car);
     EXPECT_EQ(ScoreController::Instance()->Score(), 0.0);
+}
+
+// The start-up holds 30 fps until it knows the player; a race runs at the stored choice.
+TEST_F(GameplayControllerTest, TheRaceRunsAtTheStoredFrameRate) {
+    UserData::SetFrameRate(60);
+    Engine::Application::SetTargetFrameRate(30);
+    StartRace(GameMode::NormalDrive);
+    Frames(1);
+    EXPECT_EQ(Engine::Application::targetFrameRate(), 60);
+    UserData::SetFrameRate(30);
 }
 
 TEST_F(GameplayControllerTest, SetGameStateWithTheCurrentStateDoesNothing) {

@@ -86,6 +86,28 @@ TEST_F(SettingsButtonTest, SteeringCyclesBetweenButtonsAndTilt) {
     EXPECT_EQ(UserData::Steering(), SteeringType::Buttons);
 }
 
+TEST_F(SettingsButtonTest, FrameRateCyclesThirtySixtyAndTheDisplayAndAppliesEachAtOnce) {
+    UserData::SetFrameRate(60);
+    UIExpandingButton* button = Button("FrameRate", {"30 FPS", "60 FPS", "DISPLAY"});
+    EXPECT_EQ(label->text, "60 FPS");
+    struct Step {
+        const char* text;
+        int stored, target, vSync;
+    };
+    for (const Step s : {Step{"DISPLAY", kFrameRateDisplay, -1, 1}, Step{"30 FPS", 30, 30, 0}, Step{"60 FPS", 60, 60, 0}}) {
+        button->OnClickHandler();
+        EXPECT_EQ(label->text, s.text);
+        EXPECT_EQ(UserData::FrameRate(), s.stored) << s.text;
+        EXPECT_EQ(Engine::Settings().GetInt(SettingsKeys::kFrameRate), s.stored) << s.text;
+        EXPECT_EQ(Engine::Application::targetFrameRate(), s.target) << s.text;
+        EXPECT_EQ(Engine::Application::vSyncCount(), s.vSync) << s.text;
+    }
+    UserData::SetFrameRate(kFrameRateDisplay);
+    Button("FrameRate", {"30 FPS", "60 FPS", "DISPLAY"});
+    EXPECT_EQ(label->text, "DISPLAY");
+    UserData::SetFrameRate(30);
+}
+
 TEST_F(SettingsButtonTest, AButtonWithoutAPropertyOnlyCyclesItsTexts) {
     UserData::SetMusicOn(true);
     UIExpandingButton* button = Button("", {"A", "B"});
