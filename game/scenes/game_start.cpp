@@ -114,6 +114,7 @@ bool StartGame(const Engine::CommandLine& cl, std::string& error) {
     RegisterGameScenes();
     ListenToSceneLoads();
     UiTheme::RegisterInlineIcons();
+    InstallDebugPanel();
     // The helpers come before the car and the race, as they do before a race from the menus: the order in
     // which the frame calls them is part of what a replay plays out.
     const auto helpers = [&cl](std::string& e) { return CreateRunHelpers(cl, e); };

@@ -115,4 +115,18 @@ TEST_F(RenderRunTest, F3ShowsTheFrameFiguresInTheCorner) {
     EXPECT_LT(without.image.CountNear(panel, 40, 110, 12, 300, 60), 100) << "sky where the panel would be";
 }
 
+// F1 opens the developer panel over the sky in the top-left corner, which the --screenshot at the end
+// shows (the panel is drawn after the game's frame).
+TEST_F(RenderRunTest, F1OpensTheDeveloperPanel) {
+    const std::string script = folder / "panel.txt";
+    std::ofstream(script) << "wait 1\nkey f1\n";
+    Shot with = Race("Highway", 3.0, "--script " + script);
+    if (!with.drawn) GTEST_SKIP() << "no GL window on this machine";
+    Shot without = Race("HighwayTwoLanes", 3.0);
+    // The panel's near-black window background, where the sky is bright without it.
+    const Rgb background{15, 15, 15};
+    EXPECT_GT(with.image.CountNear(background, 24, 200, 140, 440, 260), 5000) << "the developer panel";
+    EXPECT_LT(without.image.CountNear(background, 24, 200, 140, 440, 260), 100) << "sky where the panel would be";
+}
+
 }  // namespace
