@@ -23,7 +23,7 @@ void StatsOverlay::Build() {
     GameObject* panel = GameObject::Create("Panel");
     panel->transform()->SetParent(root->transform(), false);
     auto* panelRect = panel->AddComponent<RectTransform>();
-    panelRect->AnchorAt({0, 1}, {16, -16}, {1000, 104});
+    panelRect->AnchorAt({0, 1}, {16, -16}, {620, 186});
     auto* background = panel->AddComponent<Image>();
     background->color = {0x10 / 255.0f, 0x13 / 255.0f, 0x1A / 255.0f, 0.85f};
     background->raycastTarget = false;
@@ -50,11 +50,11 @@ void StatsOverlay::Show(const FrameProfiler& profile) {
     if (!text) return;
     const FrameSplit& f = profile.second();
     const double frameMs = f.frameMs();
-    text->text = Format(frameMs > 0.0 ? 1000.0 / frameMs : 0.0, "0") + " fps   " + Format(frameMs, "0.0") + " ms   " +
-                 Format(static_cast<double>(f.drawCalls), "0") + " draws   " +
-                 Format(static_cast<double>(f.triangles), "#,0") + " triangles\nupdate " + Format(f.updateMs, "0.00") +
-                 "   physics " + Format(f.physicsMs, "0.00") + "   submit " + Format(f.submitMs, "0.0") + "   present " +
-                 Format(f.presentMs, "0.0");
+    text->text = Format(frameMs > 0.0 ? 1000.0 / frameMs : 0.0, "0") + " fps   " + Format(frameMs, "0.0") + " ms\nupdate " +
+                 Format(f.updateMs, "0.00") + "   physics " + Format(f.physicsMs, "0.00") + "\nsubmit " +
+                 Format(f.submitMs, "0.0") + "   present " + Format(f.presentMs, "0.0") + "\n" +
+                 Format(static_cast<double>(f.drawCalls), "0") + " draws   " + Format(static_cast<double>(f.triangles), "#,0") +
+                 " triangles";
 }
 
 }  // namespace Engine
