@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/audio/pcm_file_stream.h"
 
 namespace Engine {
 
@@ -14,9 +17,14 @@ struct AudioClip {
     std::vector<float> samples;
     // Minutes of music are kept as 16-bit samples, at half the memory; `samples` is empty then.
     std::vector<int16_t> samples16;
+    // Or read from a file as it plays, both vectors empty: a song costs a block, not its minutes.
+    std::shared_ptr<PcmFileStream> stream;
 
-    size_t sampleCount() const { return samples.empty() ? samples16.size() : samples.size(); }
-    float Sample(size_t i) const { return samples.empty() ? static_cast<float>(samples16[i]) / 32767.0f : samples[i]; }
+    size_t sampleCount() const { return stream ? stream->sampleCount() : samples.empty() ? samples16.size() : samples.size(); }
+    float Sample(size_t i) const {
+        if (stream) return stream->Sample(i);
+        return samples.empty() ? static_cast<float>(samples16[i]) / 32767.0f : samples[i];
+    }
     float length() const {
         return sampleRate > 0 && channels > 0 ? static_cast<float>(sampleCount()) / (sampleRate * channels) : 0.0f;
     }
