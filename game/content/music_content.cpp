@@ -5,12 +5,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/storage/cache_file.h"
+#include "engine/storage/data_folder.h"
 #include "game/content/assets_folder.h"
 #include "game/content/music_synth.h"
 
@@ -47,13 +48,9 @@ struct Header {
 };
 static_assert(sizeof(Header) == 32);
 
-constexpr uint64_t kFnvStart = 1469598103934665603ull;
+constexpr uint64_t kFnvStart = Engine::kFnvOffset;
 
-uint64_t Fnv1a(uint64_t h, const void* data, size_t bytes) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-}
+uint64_t Fnv1a(uint64_t h, const void* data, size_t bytes) { return Engine::Fnv1a64(data, bytes, h); }
 
 // Why the file cannot be played as it is, or empty when it can.
 std::string CheckCache(const fs::path& file, Header& h) {
@@ -157,14 +154,10 @@ SongSamples RenderInMemory(const Score& score) {
 
 }  // namespace
 
-std::string MusicCacheFolder() {
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    if (xdg && *xdg == '/') return std::string(xdg) + "/korvane-drive";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : "/tmp") + "/.cache/korvane-drive";
-}
+std::string MusicCacheFolder() { return Engine::CacheFolderPath(); }
 
 SongSamples LoadOrRenderSong(const Score& score, const std::string& key, const std::string& cacheFolder) {
+    if (cacheFolder.empty()) return RenderInMemory(score);
     const fs::path file = fs::path(cacheFolder) / "music" / (SafeName(score.title) + "-" + Hex(KeyHash(std::string(kSynthVersion) + key)) + ".pcm");
     std::error_code ec;
     const bool existed = fs::exists(file, ec);

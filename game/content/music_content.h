@@ -15,7 +15,7 @@ namespace Korvane {
 // Every song in assets/music/*.json, in file-name order; nothing is rendered yet.
 std::vector<MusicClip> MusicList();
 
-// $XDG_CACHE_HOME/korvane-drive, else ~/.cache/korvane-drive.
+// $XDG_CACHE_HOME/korvane-drive, else ~/.cache/korvane-drive; empty without a home folder.
 std::string MusicCacheFolder();
 
 // The song streamed from its cache file, rendered into the file first when the file is missing, damaged
