@@ -9,6 +9,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/audio/synth.h"
 #include "engine/core/log.h"
 #include "engine/storage/cache_file.h"
 #include "engine/storage/data_folder.h"
@@ -81,8 +82,6 @@ SongSamples StreamFromCache(const fs::path& file, const Header& h, const std::st
     return {clip};
 }
 
-int16_t To16Bit(float x) { return static_cast<int16_t>(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767.0f)); }
-
 uint64_t KeyHash(const std::string& text) { return Fnv1a(kFnvStart, text.data(), text.size()); }
 
 // A spill file beside the cache file, gone when the render is done.
@@ -122,7 +121,7 @@ bool RenderToCache(const Score& score, const fs::path& file) {
     std::vector<int16_t> pcm;
     const bool rendered = out && RenderScoreBlocks(score, spill, [&](const float* frames, size_t count) {
         pcm.resize(2 * count);
-        for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = To16Bit(frames[i]);
+        for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = Engine::Synth::ToPcm16(frames[i]);
         h.samples += pcm.size();
         h.checksum = Fnv1a(h.checksum, pcm.data(), pcm.size() * sizeof(int16_t));
         out.write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * sizeof(int16_t)));
@@ -145,11 +144,7 @@ bool RenderToCache(const Score& score, const fs::path& file) {
 
 // The song whole in memory, in the 16 bits it is played from: only when no cache file can be written.
 SongSamples RenderInMemory(const Score& score) {
-    std::shared_ptr<Engine::AudioClip> clip = RenderScore(score);
-    clip->samples16.resize(clip->samples.size());
-    for (size_t i = 0; i < clip->samples.size(); ++i) clip->samples16[i] = To16Bit(clip->samples[i]);
-    std::vector<float>().swap(clip->samples);
-    return {clip};
+    return {Engine::Synth::MakeClip16(score.title, RenderScore(score)->samples, 44100, 2)};
 }
 
 }  // namespace

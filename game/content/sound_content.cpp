@@ -101,7 +101,7 @@ std::shared_ptr<const Engine::AudioClip> MakeEngineLayer(const EngineVoice& v, b
     out.erase(out.begin(), out.begin() + warm);
     Engine::Synth::CrossfadeLoop(out, fade);
     Engine::Synth::Normalize(out, throttle ? 0.95f : 0.6f);
-    return Engine::Synth::MakeClip(name, std::move(out), kRate);
+    return Engine::Synth::MakeClip16(name, out, kRate);
 }
 
 EngineClips MakeEngine(EngineCharacter character, const std::string& prefix) {
@@ -126,7 +126,7 @@ std::shared_ptr<const Engine::AudioClip> Finish(const std::string& name, Samples
     const int tail = std::min<int>(Frames(0.004f), static_cast<int>(samples.size()));
     for (int i = 0; i < tail; ++i) samples[samples.size() - 1 - static_cast<size_t>(i)] *= static_cast<float>(i) / tail;
     Engine::Synth::Normalize(samples, peak);
-    return Engine::Synth::MakeClip(name, std::move(samples), kRate);
+    return Engine::Synth::MakeClip16(name, samples, kRate);
 }
 
 float Sine(float hz, float t) { return std::sin(kTwoPi * hz * t); }
@@ -323,7 +323,7 @@ const std::vector<std::shared_ptr<const Engine::AudioClip>>& EffectClips() {
 }
 
 std::shared_ptr<const Engine::AudioClip> SkidClip() {
-    static const std::shared_ptr<const Engine::AudioClip> clip = Engine::Synth::MakeClip("Skid", Squeal(), kRate);
+    static const std::shared_ptr<const Engine::AudioClip> clip = Engine::Synth::MakeClip16("Skid", Squeal(), kRate);
     return clip;
 }
 

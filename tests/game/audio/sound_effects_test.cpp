@@ -45,7 +45,7 @@ TEST_F(SoundEffectsTest, AStruckSoundKeepsItsAttack) {
     const auto& tick = *sounds->audioClips[0];
     ASSERT_EQ(tick.name, "Tick");
     float clipPeak = 0.0f;
-    for (float x : tick.samples) clipPeak = std::max(clipPeak, std::fabs(x));
+    for (size_t i = 0; i < tick.sampleCount(); ++i) clipPeak = std::max(clipPeak, std::fabs(tick.Sample(i)));
     sounds->Play("Tick");
     float heardPeak = 0.0f;
     for (float x : Engine::AudioMixer::Render(0.1f)) heardPeak = std::max(heardPeak, std::fabs(x));
