@@ -19,11 +19,17 @@ struct AudioClip {
     std::vector<int16_t> samples16;
     // Or read from a file as it plays, both vectors empty: a song costs a block, not its minutes.
     std::shared_ptr<PcmFileStream> stream;
+    // Or, for a run nobody hears, only the length: it plays and ends on time, in silence.
+    size_t silentSamples = 0;
 
-    size_t sampleCount() const { return stream ? stream->sampleCount() : samples.empty() ? samples16.size() : samples.size(); }
+    size_t sampleCount() const {
+        if (stream) return stream->sampleCount();
+        return !samples.empty() ? samples.size() : !samples16.empty() ? samples16.size() : silentSamples;
+    }
     float Sample(size_t i) const {
         if (stream) return stream->Sample(i);
-        return samples.empty() ? static_cast<float>(samples16[i]) / 32767.0f : samples[i];
+        if (!samples.empty()) return samples[i];
+        return samples16.empty() ? 0.0f : static_cast<float>(samples16[i]) / 32767.0f;
     }
     float length() const {
         return sampleRate > 0 && channels > 0 ? static_cast<float>(sampleCount()) / (sampleRate * channels) : 0.0f;
