@@ -14,6 +14,7 @@
 #include "engine/app/frame_pacing.h"
 #include "engine/app/frame_profiler.h"
 #include "engine/app/frame_timing.h"
+#include "engine/app/launch_clock.h"
 #include "engine/app/run_report.h"
 #include "engine/app/stats_overlay.h"
 #include "engine/app/script.h"
@@ -52,6 +53,8 @@ bool ReachedEnd(const CommandLine& cl, const GameHooks& hooks) {
 
 // Real seconds of window frames that ran no game frame: the script's clock runs on through them.
 double idleSeconds = 0.0;
+// Launch to the first frame on screen, for the report of a windowed run.
+double firstFrameMs = -1.0;
 
 void StepFrame(const GameHooks& hooks, double dt) {
     if (hooks.frameStep) dt = hooks.frameStep(dt);
@@ -80,6 +83,7 @@ bool FinishRun(const CommandLine& cl, const GameHooks& hooks, std::string& error
     if (hooks.report) hooks.report();
     // Wall-clock figures only where there is a window: headless reports stay the same run to run.
     if (!cl.headless) frameTiming.Report();
+    if (!cl.headless && firstFrameMs >= 0.0) RunReport::Set("firstFrameMs", std::round(firstFrameMs * 10.0) / 10.0);
     RunReport::Set("errors", Log::Errors());
     return saved;
 }
@@ -121,6 +125,7 @@ bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& err
     frameTiming = {};
     statsOverlay = {};
     idleSeconds = 0.0;
+    firstFrameMs = -1.0;
     bool vsyncOn = false;
     auto last = Clock::now();
     while (!ReachedEnd(cl, hooks)) {
@@ -151,6 +156,10 @@ bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& err
             if (!Window::SaveScreenshot(cl.screenshotFile, shotError)) Log::Error(shotError);
         }
         Window::Present();
+        if (firstFrameMs < 0.0) {
+            firstFrameMs = LaunchClock::Milliseconds();
+            Log::Message("First frame shown " + std::to_string(std::lround(firstFrameMs)) + " ms after launch");
+        }
         const RenderStats stats = Renderer::lastFrame();
         profile.EndFrame(Clock::now(), stats);
         frameTiming.Add(profile.last(), stats);

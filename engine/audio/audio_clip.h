@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/audio/pcm_file_stream.h"
 
 namespace Engine {
 
@@ -14,9 +17,20 @@ struct AudioClip {
     std::vector<float> samples;
     // Minutes of music are kept as 16-bit samples, at half the memory; `samples` is empty then.
     std::vector<int16_t> samples16;
+    // Or read from a file as it plays, both vectors empty: a song costs a block, not its minutes.
+    std::shared_ptr<PcmFileStream> stream;
+    // Or, for a run nobody hears, only the length: it plays and ends on time, in silence.
+    size_t silentSamples = 0;
 
-    size_t sampleCount() const { return samples.empty() ? samples16.size() : samples.size(); }
-    float Sample(size_t i) const { return samples.empty() ? static_cast<float>(samples16[i]) / 32767.0f : samples[i]; }
+    size_t sampleCount() const {
+        if (stream) return stream->sampleCount();
+        return !samples.empty() ? samples.size() : !samples16.empty() ? samples16.size() : silentSamples;
+    }
+    float Sample(size_t i) const {
+        if (stream) return stream->Sample(i);
+        if (!samples.empty()) return samples[i];
+        return samples16.empty() ? 0.0f : static_cast<float>(samples16[i]) / 32767.0f;
+    }
     float length() const {
         return sampleRate > 0 && channels > 0 ? static_cast<float>(sampleCount()) / (sampleRate * channels) : 0.0f;
     }

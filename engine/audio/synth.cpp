@@ -168,4 +168,14 @@ std::shared_ptr<AudioClip> MakeClip(std::string name, std::vector<float> samples
     return clip;
 }
 
+std::shared_ptr<AudioClip> MakeClip16(std::string name, const std::vector<float>& samples, int sampleRate, int channels) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    clip->sampleRate = sampleRate;
+    clip->channels = channels;
+    clip->samples16.resize(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) clip->samples16[i] = ToPcm16(samples[i]);
+    return clip;
+}
+
 }  // namespace Engine::Synth

@@ -2,6 +2,8 @@
 // helpers that turn a buffer of samples into a clip that loops without a click.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -100,5 +102,9 @@ void Normalize(std::vector<float>& samples, float peak);
 
 std::shared_ptr<AudioClip> MakeClip(std::string name, std::vector<float> samples, int sampleRate = 44100,
                                     int channels = 1);
+// A sample in [-1, 1] as a 16-bit one; beyond is clamped.
+inline int16_t ToPcm16(float x) { return static_cast<int16_t>(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767.0f)); }
+// The same held as 16-bit samples, at half the memory: what a device plays anyway. Clamped to [-1, 1].
+std::shared_ptr<AudioClip> MakeClip16(std::string name, const std::vector<float>& samples, int sampleRate = 44100, int channels = 1);
 
 }  // namespace Engine::Synth

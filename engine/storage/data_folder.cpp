@@ -61,6 +61,14 @@ void SetDataFolderName(const std::string& name) {
     folder.resolved.reset();
 }
 
+std::string CacheFolderPath() {
+    const std::string& name = State().name;
+    // A relative XDG path is to be ignored, as the XDG rules say.
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') return Clean(fs::path(xdg) / name);
+    const std::string home = HomeFolder();
+    return home.empty() ? std::string() : Clean(fs::path(home) / ".cache" / name);
+}
+
 void SetPersistentDataPath(const std::string& dir) {
     DataFolder& folder = State();
     folder.overridePath = Clean(dir.empty() ? fs::path(".") : fs::path(dir));

@@ -19,6 +19,10 @@ const std::string& PersistentDataPath();
 // Where the folder is when nothing overrides it: $XDG_DATA_HOME/<name>, else ~/.local/share/<name>.
 std::string DefaultPersistentDataPath();
 
+// Where content the game made and can make again is kept: $XDG_CACHE_HOME/<name>, else ~/.cache/<name>;
+// empty when there is no home folder either. Not created here.
+std::string CacheFolderPath();
+
 // Forgets the override and the resolved folder so the next call looks at the environment again.
 void ResetPersistentDataPathForTests();
 

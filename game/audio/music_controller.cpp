@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "game/profile/user_data.h"
@@ -50,7 +51,9 @@ void MusicController::Start() {
 
 void MusicController::Update() {
     if (!pendingSong.valid() || pendingSong.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    std::shared_ptr<const Engine::AudioClip> clip = pendingSong.get();
+    SongSamples made = pendingSong.get();
+    if (!made.warning.empty()) Engine::Log::Warning(made.warning);
+    std::shared_ptr<const Engine::AudioClip> clip = made.clip;
     if (!clip || pendingIndex < 0 || pendingIndex >= static_cast<int>(musicClips.size())) return;
     loaded.resize(musicClips.size());
     loaded[static_cast<size_t>(pendingIndex)] = clip;
@@ -101,8 +104,9 @@ void MusicController::PlaySong(const MusicClip& song) {
     }
     // One song is made at a time; a newer choice waits for the older one, which is kept for later.
     if (pendingSong.valid()) {
-        std::shared_ptr<const Engine::AudioClip> older = pendingSong.get();
-        if (pendingIndex >= 0 && pendingIndex < static_cast<int>(loaded.size())) loaded[static_cast<size_t>(pendingIndex)] = older;
+        SongSamples older = pendingSong.get();
+        if (!older.warning.empty()) Engine::Log::Warning(older.warning);
+        if (pendingIndex >= 0 && pendingIndex < static_cast<int>(loaded.size())) loaded[static_cast<size_t>(pendingIndex)] = older.clip;
     }
     pendingIndex = currentClip;
     pendingSong = std::async(std::launch::async, song.load);

@@ -31,7 +31,7 @@ struct MusicControllerState {
     // Turning the music setting on or off starts or stops the music at once.
     Engine::Subscription settingsSubscription;
     // A song being made on a worker thread, and the clips already made.
-    std::future<std::shared_ptr<const Engine::AudioClip>> pendingSong;
+    std::future<SongSamples> pendingSong;
     int pendingIndex = -1;
     Engine::Random songChoice;
     std::vector<std::shared_ptr<const Engine::AudioClip>> loaded;

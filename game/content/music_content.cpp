@@ -4,12 +4,15 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
+#include "engine/audio/synth.h"
 #include "engine/core/log.h"
+#include "engine/storage/cache_file.h"
+#include "engine/storage/data_folder.h"
 #include "game/content/assets_folder.h"
 #include "game/content/music_synth.h"
 
@@ -20,13 +23,8 @@ namespace fs = std::filesystem;
 
 // Raised whenever the instruments change, so caches of the old sound are not reused.
 constexpr const char* kSynthVersion = "korvane-music-synth-2";
-constexpr char kMagic[8] = {'K', 'D', 'P', 'C', 'M', '1', '\0', '\0'};
+constexpr char kMagic[8] = {'K', 'D', 'P', 'C', 'M', '2', '\0', '\0'};
 
-uint64_t Fnv1a(const std::string& text) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
-    return h;
-}
 
 std::string Hex(uint64_t v) {
     static const char* digits = "0123456789abcdef";
@@ -41,81 +39,139 @@ std::string SafeName(const std::string& title) {
     return out.empty() ? "song" : out;
 }
 
+// The data's checksum makes a file damaged in the middle, not just cut short, show itself before it plays.
 struct Header {
     char magic[8];
     int32_t sampleRate;
     int32_t channels;
     uint64_t samples;
+    uint64_t checksum;
 };
+static_assert(sizeof(Header) == 32);
 
-std::shared_ptr<const Engine::AudioClip> ReadCache(const fs::path& file, const std::string& title) {
+constexpr uint64_t kFnvStart = Engine::kFnvOffset;
+
+uint64_t Fnv1a(uint64_t h, const void* data, size_t bytes) { return Engine::Fnv1a64(data, bytes, h); }
+
+// Why the file cannot be played as it is, or empty when it can.
+std::string CheckCache(const fs::path& file, Header& h) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
-    Header h{};
+    if (!in) return "cannot be read";
     in.read(reinterpret_cast<char*>(&h), sizeof h);
-    if (!in || !std::equal(std::begin(kMagic), std::end(kMagic), h.magic) || h.sampleRate <= 0 || h.channels <= 0 ||
-        h.samples > (1ull << 28))
-        return nullptr;
+    if (!in) return "is too short";
+    if (!std::equal(std::begin(kMagic), std::end(kMagic), h.magic)) return "has another format";
+    if (h.sampleRate <= 0 || h.channels <= 0 || h.samples > (1ull << 28)) return "has a bad header";
+    std::error_code ec;
+    if (fs::file_size(file, ec) != sizeof h + h.samples * sizeof(int16_t) || ec) return "has the wrong size";
+    std::vector<char> block(1 << 16);
+    uint64_t sum = kFnvStart;
+    while (in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        sum = Fnv1a(sum, block.data(), static_cast<size_t>(in.gcount()));
+    }
+    return sum == h.checksum ? "" : "is damaged";
+}
+
+SongSamples StreamFromCache(const fs::path& file, const Header& h, const std::string& title) {
     auto clip = std::make_shared<Engine::AudioClip>();
-    clip->samples16.resize(static_cast<size_t>(h.samples));
-    in.read(reinterpret_cast<char*>(clip->samples16.data()), static_cast<std::streamsize>(clip->samples16.size() * sizeof(int16_t)));
-    if (!in) return nullptr;
     clip->name = title;
     clip->sampleRate = h.sampleRate;
     clip->channels = h.channels;
-    return clip;
+    clip->stream = Engine::PcmFileStream::Open(file.string(), sizeof h, static_cast<size_t>(h.samples));
+    if (!clip->stream) return {nullptr, "cannot be opened"};
+    return {clip};
 }
 
-// A rendered song in the 16 bits it is played from.
-void To16Bit(Engine::AudioClip& clip) {
-    clip.samples16.resize(clip.samples.size());
-    for (size_t i = 0; i < clip.samples.size(); ++i)
-        clip.samples16[i] = static_cast<int16_t>(std::lround(std::clamp(clip.samples[i], -1.0f, 1.0f) * 32767.0f));
-    std::vector<float>().swap(clip.samples);
-}
+uint64_t KeyHash(const std::string& text) { return Fnv1a(kFnvStart, text.data(), text.size()); }
 
-// Written beside its final name and renamed over it, so a crash never leaves half a song to be read.
-void WriteCache(const fs::path& file, const Engine::AudioClip& clip) {
+// A spill file beside the cache file, gone when the render is done.
+class FileSpill final : public RenderSpill {
+public:
+    explicit FileSpill(fs::path path) : path_(std::move(path)), file_(std::fopen(path_.string().c_str(), "w+b")) {}
+    ~FileSpill() override {
+        if (file_) std::fclose(file_);
+        std::error_code ec;
+        fs::remove(path_, ec);
+    }
+    bool open() const { return file_ != nullptr; }
+    bool Write(const float* data, size_t count) override { return std::fwrite(data, sizeof(float), count, file_) == count; }
+    bool Rewind() override { return std::fseek(file_, 0, SEEK_SET) == 0; }
+    bool Read(float* data, size_t count) override { return std::fread(data, sizeof(float), count, file_) == count; }
+
+private:
+    fs::path path_;
+    std::FILE* file_;
+};
+
+// Renders the song straight into its cache file, a block at a time, written beside its final name and
+// renamed over it so a crash never leaves half a song to be read. False when the folder takes no files.
+bool RenderToCache(const Score& score, const fs::path& file) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     const fs::path temp = file.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        Header h{};
-        std::copy(std::begin(kMagic), std::end(kMagic), h.magic);
-        h.sampleRate = clip.sampleRate;
-        h.channels = clip.channels;
-        h.samples = clip.samples16.size();
+    FileSpill spill(file.string() + ".spill");
+    if (!spill.open()) return false;
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    Header h{};
+    std::copy(std::begin(kMagic), std::end(kMagic), h.magic);
+    h.sampleRate = 44100;
+    h.channels = 2;
+    h.checksum = kFnvStart;
+    out.write(reinterpret_cast<const char*>(&h), sizeof h);
+    std::vector<int16_t> pcm;
+    const bool rendered = out && RenderScoreBlocks(score, spill, [&](const float* frames, size_t count) {
+        pcm.resize(2 * count);
+        for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = Engine::Synth::ToPcm16(frames[i]);
+        h.samples += pcm.size();
+        h.checksum = Fnv1a(h.checksum, pcm.data(), pcm.size() * sizeof(int16_t));
+        out.write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * sizeof(int16_t)));
+        return static_cast<bool>(out);
+    });
+    if (rendered) {
+        out.seekp(0);
         out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(reinterpret_cast<const char*>(clip.samples16.data()),
-                  static_cast<std::streamsize>(clip.samples16.size() * sizeof(int16_t)));
         out.flush();
-        if (!out) {
-            // Logging is the main thread's; a cache that cannot be written just means rendering again next time.
-            fs::remove(temp, ec);
-            return;
-        }
     }
-    fs::rename(temp, file, ec);
-    if (ec) fs::remove(temp, ec);
+    const bool written = rendered && out;
+    out.close();
+    if (written) fs::rename(temp, file, ec);
+    if (!written || ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+// The song whole in memory, in the 16 bits it is played from: only when no cache file can be written.
+SongSamples RenderInMemory(const Score& score) {
+    return {Engine::Synth::MakeClip16(score.title, RenderScore(score)->samples, 44100, 2)};
 }
 
 }  // namespace
 
-std::string MusicCacheFolder() {
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    if (xdg && *xdg == '/') return std::string(xdg) + "/korvane-drive";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : "/tmp") + "/.cache/korvane-drive";
-}
+std::string MusicCacheFolder() { return Engine::CacheFolderPath(); }
 
-std::shared_ptr<const Engine::AudioClip> LoadOrRenderSong(const Score& score, const std::string& key, const std::string& cacheFolder) {
-    const fs::path file = fs::path(cacheFolder) / "music" / (SafeName(score.title) + "-" + Hex(Fnv1a(std::string(kSynthVersion) + key)) + ".pcm");
-    if (auto cached = ReadCache(file, score.title)) return cached;
-    std::shared_ptr<Engine::AudioClip> clip = RenderScore(score);
-    To16Bit(*clip);
-    WriteCache(file, *clip);
-    return clip;
+SongSamples LoadOrRenderSong(const Score& score, const std::string& key, const std::string& cacheFolder) {
+    if (cacheFolder.empty()) return RenderInMemory(score);
+    const fs::path file = fs::path(cacheFolder) / "music" / (SafeName(score.title) + "-" + Hex(KeyHash(std::string(kSynthVersion) + key)) + ".pcm");
+    std::error_code ec;
+    const bool existed = fs::exists(file, ec);
+    Header h{};
+    std::string problem = existed ? CheckCache(file, h) : "is missing";
+    if (problem.empty()) {
+        SongSamples cached = StreamFromCache(file, h, score.title);
+        if (cached.clip) return cached;
+        problem = cached.warning;
+    }
+    const std::string where = "music cache " + file.string();
+    std::string warning = existed ? where + " " + problem + "; the song is made again" : "";
+    if (RenderToCache(score, file) && CheckCache(file, h).empty()) {
+        SongSamples made = StreamFromCache(file, h, score.title);
+        if (made.clip) return {made.clip, warning};
+    }
+    SongSamples whole = RenderInMemory(score);
+    whole.warning = (warning.empty() ? "" : warning + "; ") + where + " cannot be written; the song is held in memory";
+    return whole;
 }
 
 std::vector<MusicClip> MusicList() {

@@ -9,6 +9,7 @@
 
 #include "engine/audio/synth.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 
 namespace Korvane {
 namespace {
@@ -53,6 +54,18 @@ const EngineVoice& VoiceOf(EngineCharacter character) {
     return voices[static_cast<size_t>(character)];
 }
 
+// Headless runs hear nothing: their sounds keep only their lengths, so they still end on time.
+bool Heard() { return !Engine::Application::isHeadless(); }
+
+std::shared_ptr<const Engine::AudioClip> Keep(const std::string& name, const Samples& samples) {
+    if (Heard()) return Engine::Synth::MakeClip16(name, samples, kRate);
+    auto clip = std::make_shared<Engine::AudioClip>();
+    clip->name = name;
+    clip->sampleRate = kRate;
+    clip->silentSamples = samples.size();
+    return clip;
+}
+
 // One layer. The high layers are the same engine made 4× faster, since the car plays them 4× slower:
 // at the cross-over both layers then sound at the same firing frequency.
 std::shared_ptr<const Engine::AudioClip> MakeEngineLayer(const EngineVoice& v, bool high, bool throttle, uint32_t seed,
@@ -84,7 +97,8 @@ std::shared_ptr<const Engine::AudioClip> MakeEngineLayer(const EngineVoice& v, b
     Biquad dc(Biquad::Type::HighPass, 22.0f * k, 0.7f, kRateF);
 
     Samples out(static_cast<size_t>(total));
-    for (int i = 0; i < total; ++i) {
+    const int made = Heard() ? total : 0;
+    for (int i = 0; i < made; ++i) {
         const double phase = static_cast<double>(i) * f / kRateF;
         const int c = static_cast<int>(std::floor(phase)) % firings;
         const float u = static_cast<float>(phase - std::floor(phase));
@@ -101,7 +115,7 @@ std::shared_ptr<const Engine::AudioClip> MakeEngineLayer(const EngineVoice& v, b
     out.erase(out.begin(), out.begin() + warm);
     Engine::Synth::CrossfadeLoop(out, fade);
     Engine::Synth::Normalize(out, throttle ? 0.95f : 0.6f);
-    return Engine::Synth::MakeClip(name, std::move(out), kRate);
+    return Keep(name, out);
 }
 
 EngineClips MakeEngine(EngineCharacter character, const std::string& prefix) {
@@ -117,7 +131,8 @@ EngineClips MakeEngine(EngineCharacter character, const std::string& prefix) {
 
 Samples Render(float seconds, const std::function<float(float t)>& voice) {
     Samples out(static_cast<size_t>(Frames(seconds)));
-    for (size_t i = 0; i < out.size(); ++i) out[i] = voice(static_cast<float>(i) / kRateF);
+    const size_t made = Heard() ? out.size() : 0;
+    for (size_t i = 0; i < made; ++i) out[i] = voice(static_cast<float>(i) / kRateF);
     return out;
 }
 
@@ -126,7 +141,7 @@ std::shared_ptr<const Engine::AudioClip> Finish(const std::string& name, Samples
     const int tail = std::min<int>(Frames(0.004f), static_cast<int>(samples.size()));
     for (int i = 0; i < tail; ++i) samples[samples.size() - 1 - static_cast<size_t>(i)] *= static_cast<float>(i) / tail;
     Engine::Synth::Normalize(samples, peak);
-    return Engine::Synth::MakeClip(name, std::move(samples), kRate);
+    return Keep(name, samples);
 }
 
 float Sine(float hz, float t) { return std::sin(kTwoPi * hz * t); }
@@ -265,7 +280,8 @@ Samples Squeal() {
     wander.Set(3.0f, kRateF);
     const int fade = Frames(0.2f);
     Samples out(static_cast<size_t>(Frames(2.0f) + fade));
-    for (size_t i = 0; i < out.size(); ++i) {
+    const size_t made = Heard() ? out.size() : 0;
+    for (size_t i = 0; i < made; ++i) {
         const float w = wander.Process(noise.White() * 40.0f);
         if (i % 64 == 0) {
             band1.Set(Biquad::Type::BandPass, 980.0f + 60.0f * w, 25.0f, kRateF);
@@ -294,36 +310,48 @@ EngineCharacter ParseEngineCharacter(const std::string& name) {
 }
 
 const EngineClips& EngineSoundClips(EngineCharacter character) {
-    static std::map<EngineCharacter, EngineClips> made;
+    // Kept apart per hearing: tests act as a window and as a headless run in one process.
+    static std::map<std::pair<EngineCharacter, bool>, EngineClips> made;
     static std::mutex guard;
     std::lock_guard lock(guard);
-    auto it = made.find(character);
+    const std::pair key{character, Heard()};
+    auto it = made.find(key);
     if (it == made.end()) {
         static const std::array<const char*, 3> names{"FourCylinder", "V8", "HighRevving"};
-        it = made.emplace(character, MakeEngine(character, names[static_cast<size_t>(character)])).first;
+        it = made.emplace(key, MakeEngine(character, names[static_cast<size_t>(character)])).first;
     }
     return it->second;
 }
 
-// Peaks sit below the engine's so effects punch without burying it.
+// Made once per hearing: tests act as a window and as a headless run in one process.
 const std::vector<std::shared_ptr<const Engine::AudioClip>>& EffectClips() {
-    static const std::vector<std::shared_ptr<const Engine::AudioClip>> clips{
-        Named("Tick", Tick(), 0.35f),
-        Named("Go beep", GoBeep(), 0.35f),
-        Named("Small crash sound", Crash(false), 0.55f),
-        Named("large crash sound", Crash(true), 0.7f),
-        Named("Gear Changing", GearChange(), 0.35f),
-        Named("Unlock", Unlock(), 0.5f),
-        Named("Mouse Click", MouseClick(), 0.3f),
-        Named("beep_tick", WarningBeep(), 0.4f),
-        Named("DAX KORBEL", SpecialPaint(), 0.5f),
-        Named("Coins", Coins(), 0.4f),
-    };
+    static std::array<std::vector<std::shared_ptr<const Engine::AudioClip>>, 2> made;
+    static std::mutex guard;
+    std::lock_guard lock(guard);
+    auto& clips = made[Heard() ? 1 : 0];
+    // Peaks sit below the engine's so effects punch without burying it.
+    if (clips.empty())
+        clips = {
+            Named("Tick", Tick(), 0.35f),
+            Named("Go beep", GoBeep(), 0.35f),
+            Named("Small crash sound", Crash(false), 0.55f),
+            Named("large crash sound", Crash(true), 0.7f),
+            Named("Gear Changing", GearChange(), 0.35f),
+            Named("Unlock", Unlock(), 0.5f),
+            Named("Mouse Click", MouseClick(), 0.3f),
+            Named("beep_tick", WarningBeep(), 0.4f),
+            Named("DAX KORBEL", SpecialPaint(), 0.5f),
+            Named("Coins", Coins(), 0.4f),
+        };
     return clips;
 }
 
 std::shared_ptr<const Engine::AudioClip> SkidClip() {
-    static const std::shared_ptr<const Engine::AudioClip> clip = Engine::Synth::MakeClip("Skid", Squeal(), kRate);
+    static std::array<std::shared_ptr<const Engine::AudioClip>, 2> made;
+    static std::mutex guard;
+    std::lock_guard lock(guard);
+    auto& clip = made[Heard() ? 1 : 0];
+    if (!clip) clip = Keep("Skid", Squeal());
     return clip;
 }
 

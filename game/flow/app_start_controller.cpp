@@ -7,6 +7,7 @@
 #include "game/flow/loading_controller.h"
 #include "game/flow/persistent_services.h"
 #include "game/flow/race_launcher.h"
+#include "game/flow/startup_times.h"
 #include "game/profile/user_data.h"
 #include "game/services/game_services_controller.h"
 
@@ -37,6 +38,7 @@ Engine::Coroutine AppStartController::Run() {
     const float timeout = services ? services->settings.signInTimeoutSeconds : 0.0f;
     auto answeredOrTimedOut = [this, timeout] { return continueFlag || WaitedSeconds() >= timeout; };
     co_await Engine::WaitUntil(answeredOrTimedOut);
+    const float signInWait = WaitedSeconds();
     if (!continueFlag) {
         Engine::Log::Warning("The game service did not answer the sign-in within " + std::to_string(static_cast<int>(timeout)) +
                              " s; going on without it");
@@ -47,7 +49,9 @@ Engine::Coroutine AppStartController::Run() {
     // The start runs at 30 until the profile says what the player chose.
     UserData::ApplyFrameRate();
     done = true;
-    LoadingController::Load(ScenesId::Menu, Engine::LoadSceneMode::Single, 0.5f);
+    constexpr float kGarageDelay = 0.5f;
+    StartupTimes::GarageRequested(signInWait, kGarageDelay);
+    LoadingController::Load(ScenesId::Menu, Engine::LoadSceneMode::Single, kGarageDelay);
 }
 
 }  // namespace Korvane

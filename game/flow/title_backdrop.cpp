@@ -9,6 +9,7 @@
 #include "engine/render/text_anchor.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "game/shared/cached_texture.h"
 #include "game/ui/ui_theme.h"
 
 namespace Korvane {
@@ -76,7 +77,7 @@ Color Paint(float u, float v, float aspect) {
 }  // namespace
 
 std::shared_ptr<Engine::Texture> DuskRoadTexture() {
-    static const std::shared_ptr<Engine::Texture> texture = [] {
+    static const std::shared_ptr<Engine::Texture> texture = CachedTexture("Dusk Road", "960x540", [] {
         constexpr int kWidth = 960, kHeight = 540;
         auto t = std::make_shared<Engine::Texture>(kWidth, kHeight);
         t->name = "Dusk Road";
@@ -90,7 +91,7 @@ std::shared_ptr<Engine::Texture> DuskRoadTexture() {
                 t->SetPixel(x, y, Engine::Color32(c));
             }
         return t;
-    }();
+    });
     return texture;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "game/shared/cached_texture.h"
 
 namespace Korvane::UiTheme {
 namespace {
@@ -42,7 +43,7 @@ std::shared_ptr<Engine::Sprite> WholeSprite(std::string name, std::shared_ptr<En
 }
 
 std::shared_ptr<Engine::Texture> IconTexture() {
-    static const std::shared_ptr<Engine::Texture> texture = [] {
+    static const std::shared_ptr<Engine::Texture> texture = CachedTexture("Icons", "sheet", [] {
         const IconSheet sheet = BuildIconSheet();
         auto t = std::make_shared<Engine::Texture>(sheet.width, sheet.height);
         t->name = "Icons";
@@ -51,7 +52,7 @@ std::shared_ptr<Engine::Texture> IconTexture() {
         for (int y = 0; y < sheet.height; ++y)
             for (int x = 0; x < sheet.width; ++x) t->SetPixel(x, y, sheet.At(x, y));
         return t;
-    }();
+    });
     return texture;
 }
 

@@ -35,13 +35,13 @@ protected:
         return dir;
     }
     static E2E::Result Run(const std::string& args, const std::string& env = "") { return E2E::Run(args, env); }
-    // The race's members of a report: a windowed run adds what its frames cost, which no replay repeats.
+    // The race's members of a report: a windowed run adds what its frames and its start cost, which no replay repeats.
     static nlohmann::json Report(const std::string& path) {
         std::ifstream in(path);
         nlohmann::json json;
         if (in) in >> json;
         for (const char* cost : {"renderedFrames", "frameMs", "updateMs", "physicsMs", "renderMs", "submitMs", "presentMs", "fps",
-                                 "drawCalls", "triangles", "culled"})
+                                 "drawCalls", "triangles", "culled", "firstFrameMs", "garageInteractiveMs", "startWaitsMs"})
             if (json.is_object()) json.erase(cost);
         return json;
     }

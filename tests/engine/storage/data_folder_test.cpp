@@ -74,6 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
                       EnvCase{"XdgRelativeIsIgnored", "relative/data", "home/.local/share/korvane-drive"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(DataFolderTest, TheCacheFolderFollowsXdgCacheHomeElseHome) {
+    const std::optional<std::string> savedCache = GetEnv("XDG_CACHE_HOME");
+    SetEnv("XDG_CACHE_HOME", folder / "cache");
+    EXPECT_EQ(CacheFolderPath(), folder / "cache/korvane-drive");
+    SetEnv("XDG_CACHE_HOME", "relative/cache");
+    EXPECT_EQ(CacheFolderPath(), folder / "home/.cache/korvane-drive");
+    SetEnv("XDG_CACHE_HOME", savedCache);
+    EXPECT_FALSE(std::filesystem::exists(folder / "home/.cache")) << "only named, not made";
+}
+
 TEST_F(DataFolderTest, OverrideWinsOverEnvironmentUntilReset) {
     SetEnv("XDG_DATA_HOME", folder / "xdg");
     SetPersistentDataPath(folder / "chosen/by/flag/");

@@ -10,6 +10,7 @@
 #include "game/content/sound_content.h"
 #include "game/flow/gameplay_controller.h"
 #include "tests/engine/audio/audio_test_support.h"
+#include "tests/game/game_test.h"
 #include "tests/game/vehicle/car_test_support.h"
 
 namespace Korvane {
@@ -19,6 +20,8 @@ class CarAudioTest : public CarTest::CarFixture {
 protected:
     void SetUp() override {
         CarFixture::SetUp();
+        // What a player hears: a headless run keeps only the sounds' lengths.
+        Testing::ActAsWindowed();
         Engine::AudioMixer::ResetForTests();
         const EngineClips& clips = EngineSoundClips(EngineCharacter::FourCylinder);
         curves->lowAccelClip = clips.lowAccel;

@@ -44,7 +44,7 @@ protected:
         auto samples = Tone(hz);
         clip.load = [this, samples] {
             ++loads;
-            return samples;
+            return SongSamples{samples};
         };
         return clip;
     }

@@ -5,8 +5,10 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "game/content/sound_content.h"
 #include "tests/engine/audio/audio_test_support.h"
+#include "tests/game/game_test.h"
 #include "tests/game/vehicle/car_test_support.h"
 
 namespace Korvane {
@@ -16,6 +18,8 @@ class SoundEffectsTest : public CarTest::CarFixture {
 protected:
     void SetUp() override {
         CarFixture::SetUp();
+        // What a player hears: a headless run keeps only the sounds' lengths.
+        Testing::ActAsWindowed();
         Engine::AudioMixer::ResetForTests();
         Engine::Log::ClearErrors();
         sounds = Engine::GameObject::Create("Sound Effects")->AddComponent<SoundEffects>();
@@ -41,11 +45,36 @@ TEST_F(SoundEffectsTest, EveryNameTheGamePlaysHasItsOwnAudibleClip) {
     EXPECT_TRUE(Engine::Log::Errors().empty());
 }
 
+// A headless run makes no samples, yet its sounds must end when a player's would: the same lengths.
+TEST_F(SoundEffectsTest, HeadlessSoundsAreSilentButAsLongAsTheHeardOnes) {
+    auto all = [] {
+        std::vector<std::shared_ptr<const Engine::AudioClip>> clips = EffectClips();
+        clips.push_back(SkidClip());
+        for (EngineCharacter c : {EngineCharacter::FourCylinder, EngineCharacter::V8, EngineCharacter::HighRevving}) {
+            const EngineClips& e = EngineSoundClips(c);
+            clips.insert(clips.end(), {e.lowAccel, e.lowDecel, e.highAccel, e.highDecel});
+        }
+        return clips;
+    };
+    const auto heard = all();
+    Engine::Application::SetHeadless(true);
+    const auto silent = all();
+    ASSERT_EQ(heard.size(), silent.size());
+    for (size_t i = 0; i < heard.size(); ++i) {
+        EXPECT_EQ(silent[i]->name, heard[i]->name);
+        EXPECT_GT(heard[i]->sampleCount(), 0u) << heard[i]->name;
+        EXPECT_EQ(silent[i]->sampleCount(), heard[i]->sampleCount()) << heard[i]->name;
+        EXPECT_EQ(silent[i]->length(), heard[i]->length()) << heard[i]->name;
+        EXPECT_TRUE(silent[i]->samples.empty() && silent[i]->samples16.empty()) << heard[i]->name;
+        EXPECT_EQ(silent[i]->Sample(silent[i]->sampleCount() / 2), 0.0f) << heard[i]->name;
+    }
+}
+
 TEST_F(SoundEffectsTest, AStruckSoundKeepsItsAttack) {
     const auto& tick = *sounds->audioClips[0];
     ASSERT_EQ(tick.name, "Tick");
     float clipPeak = 0.0f;
-    for (float x : tick.samples) clipPeak = std::max(clipPeak, std::fabs(x));
+    for (size_t i = 0; i < tick.sampleCount(); ++i) clipPeak = std::max(clipPeak, std::fabs(tick.Sample(i)));
     sounds->Play("Tick");
     float heardPeak = 0.0f;
     for (float x : Engine::AudioMixer::Render(0.1f)) heardPeak = std::max(heardPeak, std::fabs(x));

@@ -1,6 +1,9 @@
 #include "game/content/music_content.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -117,33 +120,94 @@ TEST(MusicSynthTest, ASongLoopsWithItsLastNotesRingingIntoItsStart) {
     EXPECT_LE(std::fabs(clip->samples.back() - clip->samples[1]), biggestStep);
 }
 
-TEST(MusicSynthTest, ASongIsCachedAndADamagedCacheIsMadeAgain) {
+std::vector<std::filesystem::path> CacheFiles(const Engine::StorageTest::TempFolder& cache) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(cache / "music")) files.push_back(e.path());
+    return files;
+}
+
+TEST(MusicSynthTest, ASongIsCachedAndPlaysFromItsFile) {
     Engine::StorageTest::TempFolder cache;
     Score score;
     ASSERT_TRUE(ParseScore(SmallSong(), "test", score));
-    const auto made = LoadOrRenderSong(score, "key", cache.path);
-    std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::directory_iterator(cache / "music")) files.push_back(e.path());
-    ASSERT_EQ(files.size(), 1u);
+    const auto whole = RenderScore(score);
+    Engine::StorageTest::LogCapture log;
+    const SongSamples made = LoadOrRenderSong(score, "key", cache.path);
+    const auto files = CacheFiles(cache);
+    ASSERT_EQ(files.size(), 1u) << "the render's spill and temp files are gone";
     EXPECT_EQ(files[0].extension(), ".pcm");
+    EXPECT_EQ(made.warning, "") << "a first render is no problem";
 
-    // Songs are held in 16 bits, made or read: minutes of float samples would double the memory.
-    EXPECT_TRUE(made->samples.empty());
-    ASSERT_EQ(made->sampleCount(), static_cast<size_t>(4.0 * 44100) * 2);
-    const auto read = LoadOrRenderSong(score, "key", cache.path);
-    EXPECT_TRUE(read->samples.empty());
-    ASSERT_EQ(read->sampleCount(), made->sampleCount());
-    for (size_t i = 0; i < made->sampleCount(); i += 997) ASSERT_EQ(read->Sample(i), made->Sample(i));
-
-    std::filesystem::resize_file(files[0], std::filesystem::file_size(files[0]) / 2);
-    const auto again = LoadOrRenderSong(score, "key", cache.path);
-    EXPECT_EQ(again->sampleCount(), made->sampleCount());
-    EXPECT_EQ(std::filesystem::file_size(files[0]), 24 + made->sampleCount() * 2) << "the cache was written anew";
+    // Songs play from the file a block at a time: minutes of samples are never held.
+    for (const SongSamples& song : {made, LoadOrRenderSong(score, "key", cache.path)}) {
+        ASSERT_TRUE(song.clip && song.clip->stream);
+        EXPECT_TRUE(song.clip->samples.empty() && song.clip->samples16.empty());
+        ASSERT_EQ(song.clip->sampleCount(), whole->samples.size());
+        for (size_t i = 0; i < whole->samples.size(); i += 7)
+            ASSERT_EQ(song.clip->Sample(i), std::lround(std::clamp(whole->samples[i], -1.0f, 1.0f) * 32767.0f) / 32767.0f) << i;
+    }
+    EXPECT_EQ(std::filesystem::file_size(files[0]), 32 + whole->samples.size() * 2);
 
     LoadOrRenderSong(score, "changed notes", cache.path);
-    size_t count = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(cache / "music")) ++count;
-    EXPECT_EQ(count, 2u) << "changed note data never reads the old file";
+    EXPECT_EQ(CacheFiles(cache).size(), 2u) << "changed note data never reads the old file";
+    EXPECT_TRUE(log.warnings.empty());
+}
+
+TEST(MusicSynthTest, ADamagedCacheFileIsMadeAgainAndSaysSo) {
+    Score score;
+    ASSERT_TRUE(ParseScore(SmallSong(), "test", score));
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> damage;
+        const char* said;
+    } cases[] = {
+        {"cut short", [](const auto& f) { std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2); }, "wrong size"},
+        {"header only", [](const auto& f) { std::filesystem::resize_file(f, 32); }, "wrong size"},
+        {"empty", [](const auto& f) { std::filesystem::resize_file(f, 0); }, "too short"},
+        {"a sample flipped",
+         [](const auto& f) {
+             std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
+             io.seekp(1000);
+             io.put('\x5a');
+         },
+         "damaged"},
+        {"another format's file",
+         [](const auto& f) {
+             std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
+             io.write("KDPCM1", 6);
+         },
+         "another format"},
+    };
+    for (const Case& c : cases) {
+        Engine::StorageTest::TempFolder cache;
+        const SongSamples first = LoadOrRenderSong(score, "key", cache.path);
+        std::vector<float> heard;
+        for (size_t i = 0; i < first.clip->sampleCount(); i += 501) heard.push_back(first.clip->Sample(i));
+        const auto file = CacheFiles(cache).at(0);
+        const auto size = std::filesystem::file_size(file);
+        c.damage(file);
+        const SongSamples again = LoadOrRenderSong(score, "key", cache.path);
+        EXPECT_NE(again.warning.find(c.said), std::string::npos) << c.what << ": " << again.warning;
+        EXPECT_NE(again.warning.find(file.string()), std::string::npos) << c.what;
+        ASSERT_TRUE(again.clip && again.clip->stream) << c.what;
+        EXPECT_EQ(std::filesystem::file_size(file), size) << c.what << ": the cache was written anew";
+        for (size_t i = 0; i < heard.size(); ++i) ASSERT_EQ(again.clip->Sample(i * 501), heard[i]) << c.what;
+        EXPECT_EQ(LoadOrRenderSong(score, "key", cache.path).warning, "") << c.what << ": the new file is trusted";
+    }
+}
+
+TEST(MusicSynthTest, WithoutAWritableCacheFolderTheSongIsHeldInMemory) {
+    Engine::StorageTest::TempFolder cache;
+    Score score;
+    ASSERT_TRUE(ParseScore(SmallSong(), "test", score));
+    // A file where the folder should be: nothing can be written below it, even by root.
+    Engine::StorageTest::WriteRaw(cache / "blocked", "not a folder");
+    const SongSamples song = LoadOrRenderSong(score, "key", cache / "blocked");
+    ASSERT_TRUE(song.clip);
+    EXPECT_FALSE(song.clip->stream);
+    EXPECT_EQ(song.clip->samples16.size(), static_cast<size_t>(4.0 * 44100) * 2);
+    EXPECT_NE(song.warning.find("cannot be written"), std::string::npos) << song.warning;
+    EXPECT_EQ(cache.Entries(), std::vector<std::string>{"blocked"});
 }
 
 }  // namespace
