@@ -32,8 +32,22 @@ constexpr float kNearlyStill = 0.1f;  // m/s of closing speed
 constexpr float kLongestCrossing = 30.0f;
 // Side room below which a car straight ahead is as good as in the way.
 constexpr float kTouching = 0.04f;
+constexpr float kRoundingMargin = 1e-3f;  // m
+
+// Where a traffic car is across the road after `t` seconds.
+float CarX(const PlannerCar& car, float t) { return car.x + car.velocityX * std::min(t, kSideDriftSeconds); }
 
 }  // namespace
+
+bool DrivingLinePlanner::MayComeNear(const PlannerCar& car, const Seen& s, Window w, float lineLow, float lineHigh) {
+    // Over the window the car keeps between where it is at its ends, and the line between where the player
+    // is and where it aims: when the two spans lie further apart than any side room that costs, the nearest
+    // approach need not be worked out. The margin covers rounding.
+    const float carIn = CarX(car, w.in);
+    const float carOut = CarX(car, w.out);
+    const float apart = std::max(std::min(carIn, carOut) - lineHigh, lineLow - std::max(carIn, carOut));
+    return apart <= std::max(s.hard, s.soft) + kRoundingMargin;
+}
 
 float DrivingLinePlanner::SideAt(float targetX, const PlannerPlayer& player, float t) const {
     const float reach = player.lateralSpeed * std::max(0.0f, t - steerLag);
@@ -88,13 +102,14 @@ DrivingLinePlanner::Seen DrivingLinePlanner::See(const PlannerPlayer& player, co
     return s;
 }
 
-float DrivingLinePlanner::NearestSide(float targetX, const PlannerPlayer& player, const PlannerCar& car, Window w) const {
-    const float arrival = steerLag + std::fabs(targetX - player.x) / std::max(player.lateralSpeed, 0.01f);
-    const auto carX = [&](float t) { return car.x + car.velocityX * std::min(t, kSideDriftSeconds); };
+float DrivingLinePlanner::NearestSide(float targetX, float arrival, const PlannerPlayer& player, const PlannerCar& car,
+                                       Window w) const {
+    const auto carX = [&](float t) { return CarX(car, t); };
     // Both paths are straight between these moments, so the nearest approach is at one of them unless the
-    // two cross.
-    std::array<float, 4> moments{w.in, w.out, std::clamp(arrival, w.in, w.out), std::clamp(kSideDriftSeconds, w.in, w.out)};
-    std::sort(moments.begin(), moments.end());
+    // two cross. The middle two lie inside the window.
+    const float a = std::clamp(arrival, w.in, w.out);
+    const float b = std::clamp(kSideDriftSeconds, w.in, w.out);
+    const std::array<float, 4> moments{w.in, std::min(a, b), std::max(a, b), w.out};
     float nearest = 1e9f;
     float previous = 0.0f;
     for (size_t k = 0; k < moments.size(); ++k) {
@@ -115,14 +130,16 @@ DrivingLinePlanner::Score DrivingLinePlanner::Evaluate(float targetX, const Plan
     // A slow car needs long to get across: whatever catches up with it meanwhile counts too.
     const float arrival = steerLag + std::fabs(targetX - player.x) / std::max(player.lateralSpeed, 0.01f);
     const float crossing = std::clamp(arrival + 1.0f, horizon, kLongestCrossing);
+    const float lineLow = std::min(player.x, targetX);
+    const float lineHigh = std::max(player.x, targetX);
 
     for (size_t i = 0; i < cars.size(); ++i) {
         const PlannerCar& car = cars[i];
         const Seen& s = seen[i];
 
         // At the speed the car goes: what it would really meet.
-        if (const Window actual = Cut(s.actual, crossing); actual.valid) {
-            const float nearest = NearestSide(targetX, player, car, actual);
+        if (const Window actual = Cut(s.actual, crossing); actual.valid && MayComeNear(car, s, actual, lineLow, lineHigh)) {
+            const float nearest = NearestSide(targetX, arrival, player, car, actual);
             if (nearest < s.hard) {
                 score.cost += kConflictCost + kConflictUrgencyCost * std::max(0.0f, horizon - actual.in) +
                               kConflictDepthCost * (s.hard - nearest);

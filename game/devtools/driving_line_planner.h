@@ -106,7 +106,9 @@ private:
     static Window Cut(Span span, float limit);
     Seen See(const PlannerPlayer& player, const PlannerCar& car) const;
     // Nearest side distance between the two over the window, with the car steering towards `targetX`.
-    float NearestSide(float targetX, const PlannerPlayer& player, const PlannerCar& car, Window w) const;
+    // `arrival`: seconds until the car is on the line.
+    float NearestSide(float targetX, float arrival, const PlannerPlayer& player, const PlannerCar& car, Window w) const;
+    static bool MayComeNear(const PlannerCar& car, const Seen& s, Window w, float lineLow, float lineHigh);
     Score Evaluate(float targetX, const PlannerPlayer& player, const std::vector<PlannerCar>& cars,
                    const std::vector<Seen>& seen, const PlannerRoad& road, float current, std::vector<Pass>& passes) const;
     float SideAt(float targetX, const PlannerPlayer& player, float t) const;
