@@ -57,6 +57,9 @@ public:
     // The whole world moved by delta (WorldOrigin::Shift); what a component keeps in world space moves too.
     virtual void OnOriginShifted(Vector3 /*delta*/) {}
 
+protected:
+    void OnDestroyRequested() override;
+
 private:
     friend class GameObject;
     GameObject* gameObject_ = nullptr;

@@ -39,16 +39,6 @@ float CarX(const PlannerCar& car, float t) { return car.x + car.velocityX * std:
 
 }  // namespace
 
-bool DrivingLinePlanner::MayComeNear(const PlannerCar& car, const Seen& s, Window w, float lineLow, float lineHigh) {
-    // Over the window the car keeps between where it is at its ends, and the line between where the player
-    // is and where it aims: when the two spans lie further apart than any side room that costs, the nearest
-    // approach need not be worked out. The margin covers rounding.
-    const float carIn = CarX(car, w.in);
-    const float carOut = CarX(car, w.out);
-    const float apart = std::max(std::min(carIn, carOut) - lineHigh, lineLow - std::max(carIn, carOut));
-    return apart <= std::max(s.hard, s.soft) + kRoundingMargin;
-}
-
 float DrivingLinePlanner::SideAt(float targetX, const PlannerPlayer& player, float t) const {
     const float reach = player.lateralSpeed * std::max(0.0f, t - steerLag);
     return player.x + std::clamp(targetX - player.x, -reach, reach);
@@ -90,6 +80,13 @@ DrivingLinePlanner::Seen DrivingLinePlanner::See(const PlannerPlayer& player, co
     s.hard = player.halfWidth + car.halfWidth + minimumClearance;
     s.soft = player.halfWidth + car.halfWidth + sideClearance;
     s.actual = Overlap(gap, s.reach, player.speed - car.velocityZ);
+    if (const Window longest = Cut(s.actual, kLongestCrossing); longest.valid) {
+        const float carIn = CarX(car, longest.in);
+        const float carOut = CarX(car, longest.out);
+        s.lowX = std::min(carIn, carOut);
+        s.highX = std::max(carIn, carOut);
+    }
+    s.room = std::max(s.hard, s.soft) + kRoundingMargin;
     s.ahead = gap > s.reach;
     if (!s.ahead) return s;
     const float cruise = std::max(player.speed, player.cruiseSpeed);
@@ -138,7 +135,7 @@ DrivingLinePlanner::Score DrivingLinePlanner::Evaluate(float targetX, const Plan
         const Seen& s = seen[i];
 
         // At the speed the car goes: what it would really meet.
-        if (const Window actual = Cut(s.actual, crossing); actual.valid && MayComeNear(car, s, actual, lineLow, lineHigh)) {
+        if (const Window actual = Cut(s.actual, crossing); actual.valid && MayComeNear(s, lineLow, lineHigh)) {
             const float nearest = NearestSide(targetX, arrival, player, car, actual);
             if (nearest < s.hard) {
                 score.cost += kConflictCost + kConflictUrgencyCost * std::max(0.0f, horizon - actual.in) +
