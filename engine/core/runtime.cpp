@@ -163,12 +163,12 @@ void ResumePhase(WaitKind phase) {
 
 // Only started behaviours get the per-frame calls; one created mid-frame waits for its Start.
 template <class Fn>
-void Runtime::ForEachStarted(const char* what, Fn&& fn) {
+void Runtime::ForEachStarted(const char* what, unsigned idle, Fn&& fn) {
     State& s = S();
     size_t n = s.behaviours.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = s.behaviours[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) CallSafely(what, b, [&] { fn(b); });
+        if (b && b->started_ && !(b->idlePhases_ & idle) && b->isActiveAndEnabled()) CallSafely(what, b, [&] { fn(b); });
     }
 }
 
@@ -389,7 +389,7 @@ void Runtime::Step(double realDelta) {
         Time::fixedTime_ += Time::fixedDeltaTime_;
         Time::inFixed_ = true;
         RunPendingStarts();
-        ForEachStarted("FixedUpdate", [](Behaviour* b) { b->FixedUpdate(); });
+        ForEachStarted("FixedUpdate", Behaviour::kIdleFixedUpdate, [](Behaviour* b) { b->FixedUpdate(); });
         for (auto& hook : s.physicsHooks)
             if (hook) hook(static_cast<float>(Time::fixedDeltaTime_));
         Time::physicsSteps_++;
@@ -399,11 +399,11 @@ void Runtime::Step(double realDelta) {
     Time::time_ += Time::deltaTime_;
 
     RunPendingStarts();
-    ForEachStarted("Update", [](Behaviour* b) { b->Update(); });
+    ForEachStarted("Update", Behaviour::kIdleUpdate, [](Behaviour* b) { b->Update(); });
     ResumePhase(WaitKind::NextFrame);
     ProcessInvokes();
     if (s.tweenHook) s.tweenHook();
-    ForEachStarted("LateUpdate", [](Behaviour* b) { b->LateUpdate(); });
+    ForEachStarted("LateUpdate", Behaviour::kIdleLateUpdate, [](Behaviour* b) { b->LateUpdate(); });
     if (s.renderHook) s.renderHook();
     ResumePhase(WaitKind::EndOfFrame);
 
