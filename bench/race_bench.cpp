@@ -44,6 +44,9 @@ void BM_HeadlessAutopilotRace(benchmark::State& state) {
         simulated += Engine::Time::timeAsDouble();
     }
     state.counters["game_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    // Under 300 the race ended early: the autopilot's car was wrecked.
+    state.counters["game_s"] = simulated / static_cast<double>(state.iterations());
+    state.counters["peak_cars"] = static_cast<double>(Korvane::AICarsController::TrafficPeak());
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
@@ -65,13 +68,18 @@ void BM_HeadlessStandingRace(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         StartRace(dataFolder, RoadType::HighwayNight, false);
-        AICarsController* spawner = AICarsController::Instance();
-        CarController* player = RaceState::CurrentCar();
-        if (!spawner || !player || !RoadGenerator::Instance()) std::abort();
-        if (keep > 0) spawner->StopAllCoroutines();
+        if (keep > 0) {
+            // Placing starts with the race; the intro before it is left out.
+            for (int i = 0; i < 400 && RaceState::CurrentGameState() != GameState::Playing; ++i) Engine::Runtime::Step(kFrame);
+            if (!AICarsController::Instance() || !RaceState::CurrentCar() || !RoadGenerator::Instance()) std::abort();
+            AICarsController::Instance()->StopAllCoroutines();
+        }
+        const double start = Engine::Time::timeAsDouble();
         int placed = 0;
         state.ResumeTiming();
-        while (Engine::Time::timeAsDouble() < kRaceSeconds) {
+        while (Engine::Time::timeAsDouble() - start < kRaceSeconds) {
+            AICarsController* spawner = AICarsController::Instance();
+            const CarController* player = RaceState::CurrentCar();
             // Two at most a frame, 9 m apart, cycling through 40-220 m ahead.
             for (int k = 0; k < 2 && keep > 0 && spawner->AICars.size() < keep; ++k, ++placed) {
                 const float z = player->transform()->position().z + 40.0f + 9.0f * static_cast<float>(placed % 20);
@@ -82,11 +90,12 @@ void BM_HeadlessStandingRace(benchmark::State& state) {
                 car->transform()->SetPosition({p.x, p.y, z});
             }
             Engine::Runtime::Step(kFrame);
+            const size_t live = spawner ? spawner->AICars.size() : 0;
             ++frames;
-            carFrames += static_cast<double>(spawner->AICars.size());
-            peak = std::max(peak, spawner->AICars.size());
+            carFrames += static_cast<double>(live);
+            peak = std::max(peak, live);
         }
-        simulated += Engine::Time::timeAsDouble();
+        simulated += Engine::Time::timeAsDouble() - start;
     }
     state.counters["game_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
     state.counters["mean_cars"] = carFrames / static_cast<double>(std::max<int64_t>(frames, 1));

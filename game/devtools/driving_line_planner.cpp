@@ -130,9 +130,8 @@ DrivingLinePlanner::Score DrivingLinePlanner::Evaluate(float targetX, const Plan
     const float lineLow = std::min(player.x, targetX);
     const float lineHigh = std::max(player.x, targetX);
 
-    for (size_t i = 0; i < cars.size(); ++i) {
-        const PlannerCar& car = cars[i];
-        const Seen& s = seen[i];
+    for (const Seen& s : seen) {
+        const PlannerCar& car = cars[s.index];
 
         // At the speed the car goes: what it would really meet.
         if (const Window actual = Cut(s.actual, crossing); actual.valid && MayComeNear(s, lineLow, lineHigh)) {
@@ -142,7 +141,7 @@ DrivingLinePlanner::Score DrivingLinePlanner::Evaluate(float targetX, const Plan
                               kConflictDepthCost * (s.hard - nearest);
                 if (score.firstConflict < 0.0f || actual.in < score.firstConflict) {
                     score.firstConflict = actual.in;
-                    score.blocker = static_cast<int>(i);
+                    score.blocker = static_cast<int>(s.index);
                 }
                 continue;
             }
@@ -216,7 +215,12 @@ LinePlan DrivingLinePlanner::Plan(const PlannerPlayer& player, const std::vector
 
     std::vector<Seen> seen;
     seen.reserve(cars.size());
-    for (const PlannerCar& car : cars) seen.push_back(See(player, car));
+    // A car that no line meets, at the speed the car goes or the one it wants, changes no score.
+    for (size_t i = 0; i < cars.size(); ++i) {
+        Seen s = See(player, cars[i]);
+        s.index = i;
+        if (Cut(s.actual, kLongestCrossing).valid || (s.ahead && s.wanted.valid)) seen.push_back(s);
+    }
     std::vector<Pass> passes;
 
     LinePlan plan;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace Korvane {
@@ -100,6 +101,7 @@ private:
         // Where it keeps across the road while the two overlap, and the side distance beyond which it
         // costs nothing (the margin covers rounding).
         float lowX = 0.0f, highX = 0.0f, room = 0.0f;
+        size_t index = 0;  // in the cars planned around
     };
     struct Pass {
         float t = 0.0f;
