@@ -161,6 +161,21 @@ void ResumePhase(WaitKind phase) {
 
 }  // namespace
 
+namespace {
+
+// CallSafely without a std::function, for the calls made to every behaviour every frame.
+template <class Fn>
+void Guarded(const char* what, Behaviour* b, Fn&& call) {
+    Runtime::CallbackScope scope;
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(b->TypeName()) + "." + what + ": " + e.what());
+    }
+}
+
+}  // namespace
+
 // Only started behaviours get the per-frame calls; one created mid-frame waits for its Start.
 template <class Fn>
 void Runtime::ForEachStarted(const char* what, unsigned idle, Fn&& fn) {
@@ -168,7 +183,7 @@ void Runtime::ForEachStarted(const char* what, unsigned idle, Fn&& fn) {
     size_t n = s.behaviours.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = s.behaviours[i];
-        if (b && b->started_ && !(b->idlePhases_ & idle) && b->isActiveAndEnabled()) CallSafely(what, b, [&] { fn(b); });
+        if (b && b->started_ && !(b->idlePhases_ & idle) && b->isActiveAndEnabled()) Guarded(what, b, [&] { fn(b); });
     }
 }
 
@@ -217,14 +232,7 @@ void Runtime::SetTweenHook(std::function<void()> hook) { S().tweenHook = std::mo
 void Runtime::SetRenderHook(std::function<void()> hook) { S().renderHook = std::move(hook); }
 void Runtime::AddShutdownHook(std::function<void()> hook) { S().shutdownHooks.push_back(std::move(hook)); }
 
-void Runtime::CallSafely(const char* what, Behaviour* b, const std::function<void()>& call) {
-    CallbackScope scope;
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Log::Error(std::string(b->TypeName()) + "." + what + ": " + e.what());
-    }
-}
+void Runtime::CallSafely(const char* what, Behaviour* b, const std::function<void()>& call) { Guarded(what, b, call); }
 
 Runtime::CallbackScope::CallbackScope() { ++S().callDepth; }
 
