@@ -154,15 +154,16 @@ void BM_TrafficFrame(benchmark::State& state) {
 
 BENCHMARK(BM_TrafficFrame)->Arg(0)->Arg(10)->Arg(25)->Arg(50)->Arg(60)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// Every road, each with a seed on which the autopilot lasts the 300 s and the road is busy (25 to 35 traffic
-// cars at once), and seed 0 on the desert highway and the night bypass as before.
+// Seed 0 on the desert highway and the night bypass as before, then every road with a seed on which the
+// autopilot lasted the 300 s as the first race of a process. `game_s` under 300 tells that a later
+// iteration's race went otherwise.
 BENCHMARK(BM_HeadlessAutopilotRace)
     ->Args({static_cast<int>(Korvane::RoadType::Highway), 0})
     ->Args({static_cast<int>(Korvane::RoadType::HighwayNight), 0})
     ->Args({static_cast<int>(Korvane::RoadType::Highway), 8})
     ->Args({static_cast<int>(Korvane::RoadType::HighwayTwoLanes), 0})
     ->Args({static_cast<int>(Korvane::RoadType::SingleLaneTwoLanes), 9})
-    ->Args({static_cast<int>(Korvane::RoadType::HighwayNight), 8})
+    ->Args({static_cast<int>(Korvane::RoadType::HighwayNight), 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
