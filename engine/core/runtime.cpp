@@ -49,6 +49,8 @@ struct DelayedDestroy {
 
 struct State {
     std::vector<Behaviour*> behaviours;  // creation order; nulled on removal, compacted at frame end
+    // The same for FixedUpdate, Update and LateUpdate, less those found to keep the call empty.
+    std::vector<Behaviour*> phases[3];
     std::vector<Behaviour*> pendingStart;
     std::vector<std::unique_ptr<Task>> tasks;
     std::vector<PendingInvoke> invokes;
@@ -179,11 +181,14 @@ void Guarded(const char* what, Behaviour* b, Fn&& call) {
 // Only started behaviours get the per-frame calls; one created mid-frame waits for its Start.
 template <class Fn>
 void Runtime::ForEachStarted(const char* what, unsigned idle, Fn&& fn) {
-    State& s = S();
-    size_t n = s.behaviours.size();
+    std::vector<Behaviour*>& list = S().phases[idle == Behaviour::kIdleFixedUpdate ? 0 : idle == Behaviour::kIdleUpdate ? 1 : 2];
+    size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = s.behaviours[i];
-        if (b && b->started_ && !(b->idlePhases_ & idle) && b->isActiveAndEnabled()) Guarded(what, b, [&] { fn(b); });
+        Behaviour* b = list[i];
+        if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
+        Guarded(what, b, [&] { fn(b); });
+        // Still listed, so not destroyed by its own call.
+        if (list[i] == b && (b->idlePhases_ & idle)) list[i] = nullptr;
     }
 }
 
@@ -256,12 +261,14 @@ void Runtime::DrainDestroyQueue() {
 void Runtime::RegisterBehaviour(Behaviour* b) {
     State& s = S();
     s.behaviours.push_back(b);
+    for (auto& list : s.phases) list.push_back(b);
     s.pendingStart.push_back(b);
 }
 
 void Runtime::UnregisterBehaviour(Behaviour* b) {
     State& s = S();
     std::replace(s.behaviours.begin(), s.behaviours.end(), b, static_cast<Behaviour*>(nullptr));
+    for (auto& list : s.phases) std::replace(list.begin(), list.end(), b, static_cast<Behaviour*>(nullptr));
     std::replace(s.pendingStart.begin(), s.pendingStart.end(), b, static_cast<Behaviour*>(nullptr));
     StopCoroutines(b);
     CancelInvokes(b, nullptr);
@@ -434,6 +441,7 @@ void Runtime::Step(double realDelta) {
     DrainDestroyQueue();
     SceneManager::ProcessEndOfFrame();
     std::erase(s.behaviours, nullptr);
+    for (auto& list : s.phases) std::erase(list, nullptr);
     s.inFrame = false;
 }
 
@@ -487,6 +495,7 @@ void Runtime::Shutdown() {
     detail::ClearTemplates();
     for (auto& hook : s.shutdownHooks) hook();
     s.behaviours.clear();
+    for (auto& list : s.phases) list.clear();
     s.pendingStart.clear();
     s.inFrame = wasInFrame;
 }
