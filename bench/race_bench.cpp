@@ -34,7 +34,7 @@ void BM_HeadlessAutopilotRace(benchmark::State& state) {
     double simulated = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        StartRace(dataFolder, static_cast<Korvane::RoadType>(state.range(0)), true);
+        StartRace(dataFolder, static_cast<Korvane::RoadType>(state.range(0)), true, static_cast<uint64_t>(state.range(1)));
         state.ResumeTiming();
         while (Engine::Time::timeAsDouble() < kRaceSeconds) {
             Engine::Runtime::Step(kFrame);
@@ -44,9 +44,62 @@ void BM_HeadlessAutopilotRace(benchmark::State& state) {
         simulated += Engine::Time::timeAsDouble();
     }
     state.counters["game_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    // Under 300 the race ended early: the autopilot's car was wrecked.
+    state.counters["game_s"] = simulated / static_cast<double>(state.iterations());
+    state.counters["peak_cars"] = static_cast<double>(Korvane::AICarsController::TrafficPeak());
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    EndRaces(dataFolder);
+}
+
+// The night bypass with the player's car standing for 300 s. With range(0) 0 the game's spawner alone fills
+// the road, and it places nothing while the player stands; with N the benchmark keeps N traffic cars live,
+// placing them ahead in both directions as others leave, the spawner stopped.
+void BM_HeadlessStandingRace(benchmark::State& state) {
+    using namespace Korvane;
+    Engine::Log::SetLevel(Engine::LogLevel::Error);
+    const std::string dataFolder = MakeDataFolder();
+    const size_t keep = static_cast<size_t>(state.range(0));
+    double simulated = 0.0;
+    int64_t frames = 0;
+    double carFrames = 0.0;
+    size_t peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        StartRace(dataFolder, RoadType::HighwayNight, false);
+        if (keep > 0) {
+            // Placing starts with the race; the intro before it is left out.
+            for (int i = 0; i < 400 && RaceState::CurrentGameState() != GameState::Playing; ++i) Engine::Runtime::Step(kFrame);
+            if (!AICarsController::Instance() || !RaceState::CurrentCar() || !RoadGenerator::Instance()) std::abort();
+            AICarsController::Instance()->StopAllCoroutines();
+        }
+        const double start = Engine::Time::timeAsDouble();
+        int placed = 0;
+        state.ResumeTiming();
+        while (Engine::Time::timeAsDouble() - start < kRaceSeconds) {
+            AICarsController* spawner = AICarsController::Instance();
+            const CarController* player = RaceState::CurrentCar();
+            // Two at most a frame, 9 m apart, cycling through 40-220 m ahead.
+            for (int k = 0; k < 2 && keep > 0 && spawner->AICars.size() < keep; ++k, ++placed) {
+                const float z = player->transform()->position().z + 40.0f + 9.0f * static_cast<float>(placed % 20);
+                RoadSegment* segment = RoadsExtensions::GetNearestSegment(RoadGenerator::Instance()->Segments(), z);
+                AICar* car = spawner->InstantiateAICar(placed % 2 == 1, 0, segment);
+                if (!car) continue;
+                const Engine::Vector3 p = car->transform()->position();
+                car->transform()->SetPosition({p.x, p.y, z});
+            }
+            Engine::Runtime::Step(kFrame);
+            const size_t live = spawner ? spawner->AICars.size() : 0;
+            ++frames;
+            carFrames += static_cast<double>(live);
+            peak = std::max(peak, live);
+        }
+        simulated += Engine::Time::timeAsDouble() - start;
+    }
+    state.counters["game_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    state.counters["mean_cars"] = carFrames / static_cast<double>(std::max<int64_t>(frames, 1));
+    state.counters["peak_cars"] = static_cast<double>(peak);
     EndRaces(dataFolder);
 }
 
@@ -99,12 +152,19 @@ void BM_TrafficFrame(benchmark::State& state) {
     EndRaces(dataFolder);
 }
 
-BENCHMARK(BM_TrafficFrame)->Arg(0)->Arg(10)->Arg(25)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_TrafficFrame)->Arg(0)->Arg(10)->Arg(25)->Arg(50)->Arg(60)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// The desert highway and the busiest road, the night bypass.
+// Seed 0 on the desert highway and the night bypass as before, then every road with a seed on which the
+// autopilot lasted the 300 s as the first race of a process. `game_s` under 300 tells that a later
+// iteration's race went otherwise.
 BENCHMARK(BM_HeadlessAutopilotRace)
-    ->Arg(static_cast<int>(Korvane::RoadType::Highway))
-    ->Arg(static_cast<int>(Korvane::RoadType::HighwayNight))
+    ->Args({static_cast<int>(Korvane::RoadType::Highway), 0})
+    ->Args({static_cast<int>(Korvane::RoadType::HighwayNight), 0})
+    ->Args({static_cast<int>(Korvane::RoadType::Highway), 8})
+    ->Args({static_cast<int>(Korvane::RoadType::HighwayTwoLanes), 0})
+    ->Args({static_cast<int>(Korvane::RoadType::SingleLaneTwoLanes), 9})
+    ->Args({static_cast<int>(Korvane::RoadType::HighwayNight), 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+BENCHMARK(BM_HeadlessStandingRace)->Arg(0)->Arg(55)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -29,8 +30,8 @@ inline std::string MakeDataFolder() {
     return pattern;
 }
 
-// Seed 0, tutorial done; with `autopilot` the test driver races, without it the player's car stands.
-inline void StartRace(const std::string& dataFolder, Korvane::RoadType road, bool autopilot) {
+// Tutorial done; with `autopilot` the test driver races, without it the player's car stands.
+inline void StartRace(const std::string& dataFolder, Korvane::RoadType road, bool autopilot, uint64_t seed = 0) {
     using namespace Korvane;
     Engine::Runtime::ResetForTests();
     Engine::SceneManager::ClearRegistry();
@@ -42,7 +43,7 @@ inline void StartRace(const std::string& dataFolder, Korvane::RoadType road, boo
     Engine::Settings().SetInt(SettingsKeys::kIsTutorialDone, 1);
     UserData::ResetForTests();
     StaticData::ResetForTests();
-    Engine::Random::Global().Seed(0);
+    Engine::Random::Global().Seed(seed);
     RegisterGameScenes();
     std::string error;
     if (!LaunchRace(GameMode::NormalDrive, road, error)) {

@@ -16,6 +16,10 @@ const std::string& Component::tag() const { return gameObject_->tag(); }
 
 bool Component::CompareTag(std::string_view tag) const { return gameObject_ && gameObject_->CompareTag(tag); }
 
+void Component::OnDestroyRequested() {
+    if (gameObject_) gameObject_->ForgetLookups();
+}
+
 Behaviour::~Behaviour() { Runtime::UnregisterBehaviour(this); }
 
 bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject() && gameObject()->activeInHierarchy(); }

@@ -57,6 +57,9 @@ public:
     // The whole world moved by delta (WorldOrigin::Shift); what a component keeps in world space moves too.
     virtual void OnOriginShifted(Vector3 /*delta*/) {}
 
+protected:
+    void OnDestroyRequested() override;
+
 private:
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
@@ -78,9 +81,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A behaviour that keeps these as they are is not called for them again.
+    virtual void FixedUpdate() { idlePhases_ |= kIdleFixedUpdate; }
+    virtual void Update() { idlePhases_ |= kIdleUpdate; }
+    virtual void LateUpdate() { idlePhases_ |= kIdleLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -124,6 +128,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable has been delivered and OnDisable not yet
+    static constexpr unsigned kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
+    unsigned idlePhases_ = 0;
     std::map<std::string, std::function<void(Behaviour*)>, std::less<>> invokables_;
 
 public:

@@ -111,6 +111,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
     components_.push_back(std::move(component));
+    ForgetLookups();
     if (!activeInHierarchy_) return;
     Runtime::CallbackScope scope;
     if (c->IsBehaviour()) {
@@ -129,6 +130,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
 void GameObject::RemoveComponentNow(Component* component) {
     auto it = std::find_if(components_.begin(), components_.end(), [&](auto& c) { return c.get() == component; });
     if (it != components_.end()) components_.erase(it);
+    ForgetLookups();
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {
@@ -313,6 +315,7 @@ std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject* src, detail:
         ctx.map[c.get()] = cc.get();
         raw->components_.push_back(std::move(cc));
         raw->components_.back()->gameObject_ = raw;
+        raw->ForgetLookups();
     }
     for (auto& child : src->children()) {
         if (child->IsDestroyRequested()) continue;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -50,9 +51,18 @@ public:
     }
     template <class T>
     T* GetComponent() const {
+        // Lookups by type run every frame in many places, and a cast that fails compares type names.
+        const std::type_info* type = &typeid(T);
+        for (const Lookup& l : lookups_)
+            if (l.type == type) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) {
+                found = t;
+                break;
+            }
+        lookups_.push_back({type, const_cast<void*>(static_cast<const void*>(found))});
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -103,6 +113,7 @@ public:
 
 private:
     friend class Scene;
+    friend class Component;
     friend class Runtime;
     friend class Transform;
     friend GameObject* Instantiate(const GameObject*, Transform*, bool);
@@ -132,6 +143,13 @@ private:
     bool activeInHierarchy_ = false;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
+    // GetComponent's answers, forgotten whenever the components change or one is to be destroyed.
+    struct Lookup {
+        const std::type_info* type;
+        void* found;
+    };
+    mutable std::vector<Lookup> lookups_;
+    void ForgetLookups() const { lookups_.clear(); }
 };
 
 // Deep copy of a hierarchy with all components. Handles that pointed inside the original point

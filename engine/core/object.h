@@ -60,7 +60,11 @@ public:
 
 protected:
     friend class Runtime;
-    void MarkDestroyRequested() { destroyRequested_ = true; }
+    void MarkDestroyRequested() {
+        destroyRequested_ = true;
+        OnDestroyRequested();
+    }
+    virtual void OnDestroyRequested() {}
     void KillToken() { token_->object = nullptr; }
 
 private:

@@ -50,6 +50,8 @@ struct DelayedDestroy {
 
 struct State {
     std::vector<Behaviour*> behaviours;  // creation order; nulled on removal, compacted at frame end
+    // The same for FixedUpdate, Update and LateUpdate, less those found to keep the call empty.
+    std::vector<Behaviour*> phases[3];
     std::vector<Behaviour*> pendingStart;
     std::vector<std::unique_ptr<Task>> tasks;
     std::vector<PendingInvoke> invokes;
@@ -163,14 +165,32 @@ void ResumePhase(WaitKind phase) {
 
 }  // namespace
 
+namespace {
+
+// CallSafely without a std::function, for the calls made to every behaviour every frame.
+template <class Fn>
+void Guarded(const char* what, Behaviour* b, Fn&& call) {
+    Runtime::CallbackScope scope;
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(b->TypeName()) + "." + what + ": " + e.what());
+    }
+}
+
+}  // namespace
+
 // Only started behaviours get the per-frame calls; one created mid-frame waits for its Start.
 template <class Fn>
-void Runtime::ForEachStarted(const char* what, Fn&& fn) {
-    State& s = S();
-    size_t n = s.behaviours.size();
+void Runtime::ForEachStarted(const char* what, unsigned idle, Fn&& fn) {
+    std::vector<Behaviour*>& list = S().phases[idle == Behaviour::kIdleFixedUpdate ? 0 : idle == Behaviour::kIdleUpdate ? 1 : 2];
+    size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = s.behaviours[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) CallSafely(what, b, [&] { fn(b); });
+        Behaviour* b = list[i];
+        if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
+        Guarded(what, b, [&] { fn(b); });
+        // Still listed, so not destroyed by its own call.
+        if (list[i] == b && (b->idlePhases_ & idle)) list[i] = nullptr;
     }
 }
 
@@ -221,14 +241,7 @@ void Runtime::SetTweenHook(std::function<void()> hook) { S().tweenHook = std::mo
 void Runtime::SetRenderHook(std::function<void()> hook) { S().renderHook = std::move(hook); }
 void Runtime::AddShutdownHook(std::function<void()> hook) { S().shutdownHooks.push_back(std::move(hook)); }
 
-void Runtime::CallSafely(const char* what, Behaviour* b, const std::function<void()>& call) {
-    CallbackScope scope;
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Log::Error(std::string(b->TypeName()) + "." + what + ": " + e.what());
-    }
-}
+void Runtime::CallSafely(const char* what, Behaviour* b, const std::function<void()>& call) { Guarded(what, b, call); }
 
 Runtime::CallbackScope::CallbackScope() { ++S().callDepth; }
 
@@ -252,12 +265,14 @@ void Runtime::DrainDestroyQueue() {
 void Runtime::RegisterBehaviour(Behaviour* b) {
     State& s = S();
     s.behaviours.push_back(b);
+    for (auto& list : s.phases) list.push_back(b);
     s.pendingStart.push_back(b);
 }
 
 void Runtime::UnregisterBehaviour(Behaviour* b) {
     State& s = S();
     std::replace(s.behaviours.begin(), s.behaviours.end(), b, static_cast<Behaviour*>(nullptr));
+    for (auto& list : s.phases) std::replace(list.begin(), list.end(), b, static_cast<Behaviour*>(nullptr));
     std::replace(s.pendingStart.begin(), s.pendingStart.end(), b, static_cast<Behaviour*>(nullptr));
     StopCoroutines(b);
     CancelInvokes(b, nullptr);
@@ -395,7 +410,7 @@ void Runtime::Step(double realDelta) {
         Time::fixedTime_ += Time::fixedDeltaTime_;
         Time::inFixed_ = true;
         RunPendingStarts();
-        ForEachStarted("FixedUpdate", [](Behaviour* b) { b->FixedUpdate(); });
+        ForEachStarted("FixedUpdate", Behaviour::kIdleFixedUpdate, [](Behaviour* b) { b->FixedUpdate(); });
         for (auto& hook : s.physicsHooks)
             if (hook) hook(static_cast<float>(Time::fixedDeltaTime_));
         Time::physicsSteps_++;
@@ -406,11 +421,11 @@ void Runtime::Step(double realDelta) {
     Time::time_ += Time::deltaTime_;
 
     RunPendingStarts();
-    ForEachStarted("Update", [](Behaviour* b) { b->Update(); });
+    ForEachStarted("Update", Behaviour::kIdleUpdate, [](Behaviour* b) { b->Update(); });
     ResumePhase(WaitKind::NextFrame);
     ProcessInvokes();
     if (s.tweenHook) s.tweenHook();
-    ForEachStarted("LateUpdate", [](Behaviour* b) { b->LateUpdate(); });
+    ForEachStarted("LateUpdate", Behaviour::kIdleLateUpdate, [](Behaviour* b) { b->LateUpdate(); });
     if (s.renderHook) s.renderHook();
     ResumePhase(WaitKind::EndOfFrame);
 
@@ -433,6 +448,7 @@ void Runtime::Step(double realDelta) {
     DrainDestroyQueue();
     SceneManager::ProcessEndOfFrame();
     std::erase(s.behaviours, nullptr);
+    for (auto& list : s.phases) std::erase(list, nullptr);
     s.inFrame = false;
 }
 
@@ -486,6 +502,7 @@ void Runtime::Shutdown() {
     detail::ClearTemplates();
     for (auto& hook : s.shutdownHooks) hook();
     s.behaviours.clear();
+    for (auto& list : s.phases) list.clear();
     s.pendingStart.clear();
     s.inFrame = wasInFrame;
 }

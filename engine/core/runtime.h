@@ -77,7 +77,8 @@ private:
     static void ResumeFixedCoroutines();
     static void DrainDestroyQueue();
     template <class Fn>
-    static void ForEachStarted(const char* what, Fn&& fn);
+    // `idle`: the behaviour's flag for a phase it has shown it does nothing in.
+    static void ForEachStarted(const char* what, unsigned idle, Fn&& fn);
 };
 
 }  // namespace Engine

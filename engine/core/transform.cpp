@@ -102,9 +102,17 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 uint64_t Transform::ChainChanges() const {
+    const Transform* root = nullptr;
+    return ChainChanges(root);
+}
+
+uint64_t Transform::ChainChanges(const Transform*& root) const {
     // The parents' addresses count too: hung elsewhere, the same local poses make another world pose.
     uint64_t sum = 0;
-    for (const Transform* t = this; t; t = t->parent()) sum += t->changes_ + reinterpret_cast<uintptr_t>(t->gameObject()->parent());
+    for (const Transform* t = this; t; t = t->parent()) {
+        sum += t->changes_ + reinterpret_cast<uintptr_t>(t->gameObject()->parent());
+        root = t;
+    }
     return sum;
 }
 

@@ -86,6 +86,8 @@ public:
     // Changes whenever this transform, an ancestor or the chain of parents changes, so a cache of the world
     // pose (the physics world's) knows when to look again without working the pose out.
     uint64_t ChainChanges() const;
+    // The same, handing back the top of the chain found on the way.
+    uint64_t ChainChanges(const Transform*& root) const;
 
 private:
     Vector3 localPosition_{};

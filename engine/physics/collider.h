@@ -38,6 +38,8 @@ struct ColliderWorldState {
     // The transform's ChainChanges at the last pose and scale sync.
     uint64_t poseChain_ = ~uint64_t{0};
     uint64_t scaleChain_ = ~uint64_t{0};
+    // As the sync under way found it.
+    uint64_t syncChain_ = 0;
     int lastLayer_ = -1;
 };
 }  // namespace detail

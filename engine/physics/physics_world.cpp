@@ -236,9 +236,12 @@ void PhysicsWorld::Sync(unsigned layerMask) {
     for (Collider* c : colliders_) {
         const GameObject* go = c->gameObject();
         if (!InMask(layerMask, go->layer())) continue;
-        if (go->parent() != c->resolvedParent_ || RootOf(go) != c->resolvedRoot_) ResolveCollider(c);
+        // One walk up the chain for the root and the changes; the pose sync below reuses them.
+        const Transform* root = nullptr;
+        const uint64_t chain = c->transform()->ChainChanges(root);
+        c->syncChain_ = chain;
+        if (go->parent() != c->resolvedParent_ || root->gameObject() != c->resolvedRoot_) ResolveCollider(c);
         // Most colliders (the road, the scenery) have not moved since the last sync: no scale to work out.
-        const uint64_t chain = c->transform()->ChainChanges();
         if (!c->shapeDirty_ && chain == c->scaleChain_) continue;
         c->scaleChain_ = chain;
         Vector3 scale = c->transform()->lossyScale();
@@ -469,7 +472,7 @@ void PhysicsWorld::SyncBodyPose(Rigidbody* rb, bool refreshProxy) {
 void PhysicsWorld::SyncColliderPose(Collider* c, bool refreshProxy) {
     Transform* t = c->transform();
     btCollisionObject* object = c->object_.get();
-    if (const uint64_t chain = t->ChainChanges(); chain != c->poseChain_) {
+    if (const uint64_t chain = c->syncChain_; chain != c->poseChain_) {
         c->poseChain_ = chain;
         Vector3 p = t->position();
         Quaternion q = t->rotation();

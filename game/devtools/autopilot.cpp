@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -223,12 +224,17 @@ void Autopilot::AddLaneEnds(const PlannerPlayer& player) {
     const float w = StaticData::laneSize;
     const std::vector<float> here =
         TrafficAwareness::LanesAhead(segments, player.z - player.halfLength, player.z + player.halfLength, w);
+    // The pieces of road from here to the look-ahead, with where they start.
+    std::vector<std::pair<const RoadSegment*, Engine::Vector3>> ahead;
+    for (const auto& ref : segments) {
+        const RoadSegment* segment = ref.Get();
+        if (!segment) continue;
+        const Engine::Vector3 origin = segment->transform()->position();
+        if (origin.z + segment->SegmentLength() < player.z || origin.z > player.z + lookAhead) continue;
+        ahead.emplace_back(segment, origin);
+    }
     for (float x : here) {
-        for (const auto& ref : segments) {
-            const RoadSegment* segment = ref.Get();
-            if (!segment) continue;
-            const Engine::Vector3 origin = segment->transform()->position();
-            if (origin.z + segment->SegmentLength() < player.z || origin.z > player.z + lookAhead) continue;
+        for (const auto& [segment, origin] : ahead) {
             const bool carries = std::any_of(segment->Lanes.begin(), segment->Lanes.end(), [&](const RoadLane& lane) {
                 return !lane.IsOpposite() && std::fabs(origin.x + lane.Offset().x * w - x) < kSameLaneX;
             });

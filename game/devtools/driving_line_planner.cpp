@@ -32,6 +32,10 @@ constexpr float kNearlyStill = 0.1f;  // m/s of closing speed
 constexpr float kLongestCrossing = 30.0f;
 // Side room below which a car straight ahead is as good as in the way.
 constexpr float kTouching = 0.04f;
+constexpr float kRoundingMargin = 1e-3f;  // m
+
+// Where a traffic car is across the road after `t` seconds.
+float CarX(const PlannerCar& car, float t) { return car.x + car.velocityX * std::min(t, kSideDriftSeconds); }
 
 }  // namespace
 
@@ -76,6 +80,13 @@ DrivingLinePlanner::Seen DrivingLinePlanner::See(const PlannerPlayer& player, co
     s.hard = player.halfWidth + car.halfWidth + minimumClearance;
     s.soft = player.halfWidth + car.halfWidth + sideClearance;
     s.actual = Overlap(gap, s.reach, player.speed - car.velocityZ);
+    if (const Window longest = Cut(s.actual, kLongestCrossing); longest.valid) {
+        const float carIn = CarX(car, longest.in);
+        const float carOut = CarX(car, longest.out);
+        s.lowX = std::min(carIn, carOut);
+        s.highX = std::max(carIn, carOut);
+    }
+    s.room = std::max(s.hard, s.soft) + kRoundingMargin;
     s.ahead = gap > s.reach;
     if (!s.ahead) return s;
     const float cruise = std::max(player.speed, player.cruiseSpeed);
@@ -88,13 +99,14 @@ DrivingLinePlanner::Seen DrivingLinePlanner::See(const PlannerPlayer& player, co
     return s;
 }
 
-float DrivingLinePlanner::NearestSide(float targetX, const PlannerPlayer& player, const PlannerCar& car, Window w) const {
-    const float arrival = steerLag + std::fabs(targetX - player.x) / std::max(player.lateralSpeed, 0.01f);
-    const auto carX = [&](float t) { return car.x + car.velocityX * std::min(t, kSideDriftSeconds); };
+float DrivingLinePlanner::NearestSide(float targetX, float arrival, const PlannerPlayer& player, const PlannerCar& car,
+                                       Window w) const {
+    const auto carX = [&](float t) { return CarX(car, t); };
     // Both paths are straight between these moments, so the nearest approach is at one of them unless the
-    // two cross.
-    std::array<float, 4> moments{w.in, w.out, std::clamp(arrival, w.in, w.out), std::clamp(kSideDriftSeconds, w.in, w.out)};
-    std::sort(moments.begin(), moments.end());
+    // two cross. The middle two lie inside the window.
+    const float a = std::clamp(arrival, w.in, w.out);
+    const float b = std::clamp(kSideDriftSeconds, w.in, w.out);
+    const std::array<float, 4> moments{w.in, std::min(a, b), std::max(a, b), w.out};
     float nearest = 1e9f;
     float previous = 0.0f;
     for (size_t k = 0; k < moments.size(); ++k) {
@@ -115,20 +127,21 @@ DrivingLinePlanner::Score DrivingLinePlanner::Evaluate(float targetX, const Plan
     // A slow car needs long to get across: whatever catches up with it meanwhile counts too.
     const float arrival = steerLag + std::fabs(targetX - player.x) / std::max(player.lateralSpeed, 0.01f);
     const float crossing = std::clamp(arrival + 1.0f, horizon, kLongestCrossing);
+    const float lineLow = std::min(player.x, targetX);
+    const float lineHigh = std::max(player.x, targetX);
 
-    for (size_t i = 0; i < cars.size(); ++i) {
-        const PlannerCar& car = cars[i];
-        const Seen& s = seen[i];
+    for (const Seen& s : seen) {
+        const PlannerCar& car = cars[s.index];
 
         // At the speed the car goes: what it would really meet.
-        if (const Window actual = Cut(s.actual, crossing); actual.valid) {
-            const float nearest = NearestSide(targetX, player, car, actual);
+        if (const Window actual = Cut(s.actual, crossing); actual.valid && MayComeNear(s, lineLow, lineHigh)) {
+            const float nearest = NearestSide(targetX, arrival, player, car, actual);
             if (nearest < s.hard) {
                 score.cost += kConflictCost + kConflictUrgencyCost * std::max(0.0f, horizon - actual.in) +
                               kConflictDepthCost * (s.hard - nearest);
                 if (score.firstConflict < 0.0f || actual.in < score.firstConflict) {
                     score.firstConflict = actual.in;
-                    score.blocker = static_cast<int>(i);
+                    score.blocker = static_cast<int>(s.index);
                 }
                 continue;
             }
@@ -202,7 +215,12 @@ LinePlan DrivingLinePlanner::Plan(const PlannerPlayer& player, const std::vector
 
     std::vector<Seen> seen;
     seen.reserve(cars.size());
-    for (const PlannerCar& car : cars) seen.push_back(See(player, car));
+    // A car that no line meets, at the speed the car goes or the one it wants, changes no score.
+    for (size_t i = 0; i < cars.size(); ++i) {
+        Seen s = See(player, cars[i]);
+        s.index = i;
+        if (Cut(s.actual, kLongestCrossing).valid || (s.ahead && s.wanted.valid)) seen.push_back(s);
+    }
     std::vector<Pass> passes;
 
     LinePlan plan;

@@ -6,6 +6,8 @@
 // Pure arithmetic on a picture of the road, so it is deterministic and testable without a scene.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace Korvane {
@@ -96,6 +98,10 @@ private:
         float xWhenMet = 0.0f;  // its x when the car would reach it at that speed
         float tPass = 0.0f;
         float xAtPass = 0.0f;
+        // Where it keeps across the road while the two overlap, and the side distance beyond which it
+        // costs nothing (the margin covers rounding).
+        float lowX = 0.0f, highX = 0.0f, room = 0.0f;
+        size_t index = 0;  // in the cars planned around
     };
     struct Pass {
         float t = 0.0f;
@@ -106,7 +112,14 @@ private:
     static Window Cut(Span span, float limit);
     Seen See(const PlannerPlayer& player, const PlannerCar& car) const;
     // Nearest side distance between the two over the window, with the car steering towards `targetX`.
-    float NearestSide(float targetX, const PlannerPlayer& player, const PlannerCar& car, Window w) const;
+    // `arrival`: seconds until the car is on the line.
+    float NearestSide(float targetX, float arrival, const PlannerPlayer& player, const PlannerCar& car, Window w) const;
+    // Over any window a line meets it in, the car keeps between where it is at the ends of the longest,
+    // and the line between where the player is and where it aims: when the two spans lie further apart
+    // than any side room that costs, the nearest approach need not be worked out.
+    static bool MayComeNear(const Seen& s, float lineLow, float lineHigh) {
+        return std::max(s.lowX - lineHigh, lineLow - s.highX) <= s.room;
+    }
     Score Evaluate(float targetX, const PlannerPlayer& player, const std::vector<PlannerCar>& cars,
                    const std::vector<Seen>& seen, const PlannerRoad& road, float current, std::vector<Pass>& passes) const;
     float SideAt(float targetX, const PlannerPlayer& player, float t) const;

@@ -156,13 +156,14 @@ std::vector<Vehicle> Observe(const std::vector<Engine::Ref<AICar>>& traffic) {
 
 std::vector<float> LanesAhead(const std::vector<Engine::Ref<RoadSegment>>& segments, float fromZ, float toZ, float laneSize) {
     std::vector<float> lanes;
+    std::vector<float> here;
     bool first = true;
     for (const auto& ref : segments) {
         const RoadSegment* segment = ref.Get();
         if (!segment) continue;
         const Engine::Vector3 origin = segment->transform()->position();
         if (origin.z + segment->SegmentLength() < fromZ || origin.z > toZ) continue;
-        std::vector<float> here;
+        here.clear();
         for (const RoadLane& lane : segment->Lanes)
             if (!lane.IsOpposite()) here.push_back(origin.x + lane.Offset().x * laneSize);
         if (first) {

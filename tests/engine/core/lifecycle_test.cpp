@@ -237,3 +237,29 @@ TEST_F(LifecycleTest, ObjectDestroyingItselfInAwakeOutsideAFrame) {
     go->AddComponent<SelfDestruct>();  // must not touch the object after Awake freed it
     EXPECT_FALSE(ref);
 }
+
+// A behaviour found to keep one per-frame call empty is skipped for that call only, and a derived one
+// that fills it in is called.
+class LateOnly : public Behaviour {
+    ENGINE_COMPONENT(LateOnly)
+public:
+    void LateUpdate() override { calls.push_back("late"); }
+};
+class LateAndFixed : public LateOnly {
+    ENGINE_COMPONENT(LateAndFixed)
+public:
+    void FixedUpdate() override { calls.push_back("fixed"); }
+};
+
+TEST_F(LifecycleTest, EmptyPerFrameCallsAreSkippedOneByOne) {
+    GameObject::Create("a")->AddComponent<LateOnly>();
+    Frames(3, 0.02);
+    EXPECT_EQ(calls, (Calls{"late", "late", "late"}));
+    calls.clear();
+    GameObject::Create("b")->AddComponent<LateAndFixed>();
+    Frames(1);  // b starts
+    calls.clear();
+    Frames(1, 0.02);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "fixed"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "late"), 2);
+}
