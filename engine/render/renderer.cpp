@@ -110,7 +110,7 @@ void DrawScene(Camera& camera, int width, int height) {
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     state->surfaces.BeginFrame(frame, state->lighting, state->shadowMap.Sampling());
-    for (RenderPassSlot slot : {RenderPassSlot::Sky, RenderPassSlot::Opaque, RenderPassSlot::Shadows,
+    for (RenderPassSlot slot : {RenderPassSlot::Opaque, RenderPassSlot::Sky, RenderPassSlot::Shadows,
                                 RenderPassSlot::Transparent, RenderPassSlot::ParticlesAndTrails,
                                 RenderPassSlot::WorldTextAndSprites})
         RunSlot(slot, frame);
