@@ -28,6 +28,13 @@ out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
+#ifdef LIT
+uniform mat4 uWorldToShadow;
+uniform vec3 uToSun;
+// The sun's projection is affine, so the lookup's position interpolates exactly and need not be worked
+// out per pixel.
+out vec3 vShadowCoord;
+#endif
 
 void main() {
 #ifdef INSTANCED
@@ -40,6 +47,13 @@ void main() {
     vWorldPosition = world.xyz;
     vColor = aColor;
     vUv = aUv * uMainTexST.xy + uMainTexST.zw;
+#ifdef LIT
+    // Pushing the lookup off the surface along its normal keeps it from shadowing itself.
+    vec3 n = dot(vNormal, vNormal) > 1e-12 ? normalize(vNormal) : uToSun;
+    float sunFacing = max(dot(n, uToSun), 0.0);
+    vec4 s = uWorldToShadow * vec4(world.xyz + n * (0.04 + 0.08 * (1.0 - sunFacing)), 1.0);
+    vShadowCoord = s.xyz / s.w * 0.5 + 0.5;
+#endif
     gl_Position = uWorldToClip * world;
 }
 )";
@@ -56,7 +70,9 @@ uniform vec4 uColor;
 // Opaque surfaces write alpha 1 whatever their colour says, so screenshots come out solid.
 uniform bool uBlended;
 uniform vec3 uEmission;
-uniform float uSmoothness;
+// The material's highlight: its exponent and its strength (0 for none), from its smoothness.
+uniform float uShininess;
+uniform float uSpecular;
 uniform float uMetallic;
 uniform vec3 uCameraPosition;
 
@@ -69,7 +85,7 @@ uniform vec3 uPointColor[4];
 uniform float uPointRange[4];
 #ifdef LIT
 uniform highp sampler2DShadow uShadowMap;
-uniform mat4 uWorldToShadow;
+in vec3 vShadowCoord;
 // 0 turns the sun's shadows off; the fade runs to 0 at the shadow map's far edge.
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
@@ -101,19 +117,16 @@ float FogVisibility(float distance) {
 
 #ifdef LIT
 vec3 Specular(vec3 n, vec3 toLight, vec3 toEye, vec3 tint) {
-    float shininess = exp2(10.0 * uSmoothness + 1.0);
+    if (uSpecular <= 0.0) return vec3(0.0);
     vec3 h = normalize(toLight + toEye);
-    return tint * (uSmoothness * uSmoothness) * pow(max(dot(n, h), 0.0), shininess);
+    return tint * uSpecular * pow(max(dot(n, h), 0.0), uShininess);
 }
 
 // 1 in the sun, 0 in full shadow. Each lookup is a hardware-filtered 2x2 comparison; the higher qualities
 // add three more a texel apart to soften the edge further.
-float SunVisibility(vec3 n, float sunFacing) {
+float SunVisibility() {
     if (uShadowStrength <= 0.0) return 1.0;
-    // Pushing the lookup off the surface along its normal keeps it from shadowing itself.
-    vec3 p = vWorldPosition + n * (0.04 + 0.08 * (1.0 - sunFacing));
-    vec4 s = uWorldToShadow * vec4(p, 1.0);
-    vec3 c = s.xyz / s.w * 0.5 + 0.5;
+    vec3 c = vShadowCoord;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     float lit = texture(uShadowMap, c);
     if (uShadowSoft) {
@@ -140,7 +153,7 @@ void main() {
     vec3 specular = vec3(0.0);
     float sunFacing = dot(n, uToSun);
     if (sunFacing > 0.0) {
-        float sun = SunVisibility(n, sunFacing);
+        float sun = SunVisibility();
         diffuse += uSunColor * (sunFacing * sun);
         specular += uSunColor * (sun * Specular(n, uToSun, eye, tint));
     }

@@ -81,7 +81,8 @@ void SurfaceUniforms::Find(const GlProgram& p) {
     color = p.Uniform("uColor");
     blended = p.Uniform("uBlended");
     emission = p.Uniform("uEmission");
-    smoothness = p.Uniform("uSmoothness");
+    shininess = p.Uniform("uShininess");
+    specular = p.Uniform("uSpecular");
     metallic = p.Uniform("uMetallic");
     cameraPosition = p.Uniform("uCameraPosition");
     toSun = p.Uniform("uToSun");
@@ -149,7 +150,9 @@ void SurfaceDrawer::SetMaterial(const Surface& surface, const Material& material
     const Vector2 scale = material.mainTextureScale, offset = material.mainTextureOffset;
     glUniform4f(u.mainTexST, scale.x, scale.y, offset.x, offset.y);
     if (surface.lit) {
-        glUniform1f(u.smoothness, material.smoothness);
+        const float smoothness = material.smoothness;
+        glUniform1f(u.shininess, std::exp2(10.0f * smoothness + 1.0f));
+        glUniform1f(u.specular, smoothness * smoothness);
         glUniform1f(u.metallic, material.metallic);
     }
 }

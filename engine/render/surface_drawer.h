@@ -15,7 +15,7 @@ namespace Engine {
 struct RenderStats;
 
 struct SurfaceUniforms {
-    GLint localToWorld, normalToWorld, worldToClip, color, blended, emission, smoothness, metallic, cameraPosition;
+    GLint localToWorld, normalToWorld, worldToClip, color, blended, emission, shininess, specular, metallic, cameraPosition;
     GLint toSun, sunColor, ambient, pointCount, pointPosition, pointColor, pointRange;
     GLint fogMode, fogColor, fogParams;
     GLint mainTex, mainTexST;
