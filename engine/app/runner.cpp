@@ -22,6 +22,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/audio/audio_device.h"
+#include "engine/render/auto_quality.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/storage/data_folder.h"
@@ -148,6 +149,7 @@ bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& err
         const double updateMs = stepMs - stats.renderMilliseconds;
         const double renderMs = stats.renderMilliseconds + milliseconds(Clock::now() - stepped);
         frameTiming.Add(updateMs, renderMs, stats);
+        AutoQualitySession::ObserveFrame(updateMs + renderMs);
         if (Input::GetKeyDown(KeyCode::F3)) statsOverlay.Toggle();
         if (Input::GetKeyDown(KeyCode::F1)) DevPanel::Toggle();
         if (statsOverlay.Visible()) statsOverlay.Add(updateMs, renderMs, stats);
