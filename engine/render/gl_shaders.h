@@ -306,10 +306,13 @@ void main() {
     if (uCoverageInRed) t = vec4(1.0, 1.0, 1.0, t.r);
     vec4 c = vColor * t;
     float visibility = 1.0;
-    float d = length(uCameraPosition - vWorldPosition);
-    if (uFogMode == 1 && uFogParams.y > uFogParams.x) visibility = clamp((uFogParams.y - d) / (uFogParams.y - uFogParams.x), 0.0, 1.0);
-    if (uFogMode == 2) visibility = exp(-uFogParams.z * d);
-    if (uFogMode == 3) visibility = exp(-(uFogParams.z * d) * (uFogParams.z * d));
+    // Screen drawing has no fog: it skips the distance.
+    if (uFogMode != 0) {
+        float d = length(uCameraPosition - vWorldPosition);
+        if (uFogMode == 1 && uFogParams.y > uFogParams.x) visibility = clamp((uFogParams.y - d) / (uFogParams.y - uFogParams.x), 0.0, 1.0);
+        if (uFogMode == 2) visibility = exp(-uFogParams.z * d);
+        if (uFogMode == 3) visibility = exp(-(uFogParams.z * d) * (uFogParams.z * d));
+    }
     // Effects fade into the fog instead of taking its colour: most of them blend or add.
     fragColor = vec4(c.rgb, c.a * visibility);
 }
