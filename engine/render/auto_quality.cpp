@@ -109,7 +109,10 @@ bool Enabled() { return enabled; }
 
 void RendererReady(std::string_view glRenderer) {
     const int threads = AutoQuality::RasterThreads(glRenderer);
+    // A race built before the window opened (--race) is still the one to watch.
+    const bool raceWaiting = current.watching();
     current.Begin(glRenderer, threads);
+    if (raceWaiting) current.Watch();
     if (AutoQuality::IsSoftwareRenderer(glRenderer))
         Log::Message("Quality: software rasteriser with " + std::to_string(threads) + " threads, automatic level starts at " +
                   std::to_string(current.level()));

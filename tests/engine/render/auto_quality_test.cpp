@@ -125,5 +125,18 @@ TEST(AutoQualityTest, TheSessionSetsTheLevelOnlyWhileThePlayerHasChosenNone) {
     Application::SetQualityLevel(0);
 }
 
+TEST(AutoQualityTest, ARaceBuiltBeforeTheWindowOpensIsWatched) {
+    AutoQualitySession::ResetForTests();
+    AutoQualitySession::SetEnabled(true);
+    AutoQualitySession::WatchRace();
+    AutoQualitySession::RendererReady("llvmpipe (LLVM 15.0.6, 256 bits)");
+    EXPECT_TRUE(AutoQualitySession::Current().watching());
+    const int start = Application::qualityLevel();
+    for (int i = 0; i < AutoQuality::kSettleFrames + AutoQuality::kWindowFrames; ++i) AutoQualitySession::ObserveFrame(80.0);
+    EXPECT_EQ(Application::qualityLevel(), start > 0 ? start - 1 : 0);
+    AutoQualitySession::ResetForTests();
+    Application::SetQualityLevel(0);
+}
+
 }  // namespace
 }  // namespace Engine
