@@ -163,6 +163,7 @@ bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& err
         if (pace.seconds <= 0.0) continue;
         std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(pace.seconds)));
     }
+    RunReport::Set("quality", Application::qualityLevel());
     return true;
 }
 
