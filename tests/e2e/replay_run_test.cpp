@@ -40,7 +40,7 @@ protected:
         std::ifstream in(path);
         nlohmann::json json;
         if (in) in >> json;
-        for (const char* cost : {"renderedFrames", "frameMs", "updateMs", "renderMs", "fps", "drawCalls", "triangles", "culled"})
+        for (const char* cost : {"renderedFrames", "frameMs", "updateMs", "renderMs", "fps", "drawCalls", "triangles", "culled", "quality"})
             if (json.is_object()) json.erase(cost);
         return json;
     }
