@@ -24,6 +24,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/audio/audio_device.h"
+#include "engine/render/auto_quality.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/storage/data_folder.h"
@@ -163,6 +164,7 @@ bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& err
         const RenderStats stats = Renderer::lastFrame();
         profile.EndFrame(Clock::now(), stats);
         frameTiming.Add(profile.last(), stats);
+        AutoQualitySession::ObserveFrame(profile.last().frameMs());
         if (Input::GetKeyDown(KeyCode::F3)) statsOverlay.Toggle();
         if (Input::GetKeyDown(KeyCode::F1)) DevPanel::Toggle();
         if (statsOverlay.Visible()) statsOverlay.Show(profile);
@@ -176,6 +178,7 @@ bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& err
         if (pace.seconds <= 0.0) continue;
         std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(pace.seconds)));
     }
+    RunReport::Set("quality", Application::qualityLevel());
     return true;
 }
 

@@ -7,6 +7,56 @@ namespace Engine::GlShaders {
 // Must match the uniform arrays below.
 inline constexpr int kMaxPointLights = 4;
 
+// Put in front of both surface stages: the light a surface gets, per pixel or (PER_VERTEX) per vertex.
+inline constexpr const char* kSurfaceLighting = R"(
+uniform vec3 uCameraPosition;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform int uPointCount;
+uniform vec3 uPointPosition[4];
+uniform vec3 uPointColor[4];
+uniform float uPointRange[4];
+// The material's highlight: its exponent and its strength (0 for none), from its smoothness.
+uniform float uShininess;
+uniform float uSpecular;
+
+#ifdef LIT
+vec3 Specular(vec3 n, vec3 toLight, vec3 toEye) {
+    if (uSpecular <= 0.0) return vec3(0.0);
+    vec3 h = normalize(toLight + toEye);
+    return vec3(uSpecular * pow(max(dot(n, h), 0.0), uShininess));
+}
+
+// Ambient, the sun (times how much of it reaches the point) and the point lights; the highlight is left
+// untinted for the caller to tint with the surface.
+void Lighting(vec3 p, vec3 n, float sun, out vec3 diffuse, out vec3 specular) {
+    vec3 toEye = uCameraPosition - p;
+    vec3 eye = toEye / max(length(toEye), 1e-4);
+    diffuse = uAmbient;
+    specular = vec3(0.0);
+    float sunFacing = dot(n, uToSun);
+    if (sunFacing > 0.0) {
+        diffuse += uSunColor * (sunFacing * sun);
+        specular += uSunColor * (sun * Specular(n, uToSun, eye));
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uPointCount) break;
+        vec3 toLight = uPointPosition[i] - p;
+        float d = length(toLight);
+        float falloff = clamp(1.0 - (d * d) / (uPointRange[i] * uPointRange[i]), 0.0, 1.0);
+        falloff *= falloff;
+        vec3 l = toLight / max(d, 1e-4);
+        float facing = dot(n, l);
+        if (facing > 0.0) {
+            diffuse += uPointColor[i] * (facing * falloff);
+            specular += uPointColor[i] * (falloff * Specular(n, l, eye));
+        }
+    }
+}
+#endif
+)";
+
 inline constexpr const char* kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -28,6 +78,16 @@ out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
+#ifdef PER_VERTEX
+// The lower qualities light the vertices and let the triangles blend between them.
+out vec3 vDiffuse;
+out vec3 vSpecular;
+#elif defined(LIT)
+uniform mat4 uWorldToShadow;
+// The sun's projection is affine, so the lookup's position interpolates exactly and need not be worked
+// out per pixel.
+out vec3 vShadowCoord;
+#endif
 
 void main() {
 #ifdef INSTANCED
@@ -40,6 +100,18 @@ void main() {
     vWorldPosition = world.xyz;
     vColor = aColor;
     vUv = aUv * uMainTexST.xy + uMainTexST.zw;
+#ifdef LIT
+    // A mesh without normals shades as if it faced the light.
+    vec3 n = dot(vNormal, vNormal) > 1e-12 ? normalize(vNormal) : uToSun;
+#ifdef PER_VERTEX
+    Lighting(world.xyz, n, 1.0, vDiffuse, vSpecular);
+#else
+    // Pushing the lookup off the surface along its normal keeps it from shadowing itself.
+    float sunFacing = max(dot(n, uToSun), 0.0);
+    vec4 s = uWorldToShadow * vec4(world.xyz + n * (0.04 + 0.08 * (1.0 - sunFacing)), 1.0);
+    vShadowCoord = s.xyz / s.w * 0.5 + 0.5;
+#endif
+#endif
     gl_Position = uWorldToClip * world;
 }
 )";
@@ -56,20 +128,13 @@ uniform vec4 uColor;
 // Opaque surfaces write alpha 1 whatever their colour says, so screenshots come out solid.
 uniform bool uBlended;
 uniform vec3 uEmission;
-uniform float uSmoothness;
 uniform float uMetallic;
-uniform vec3 uCameraPosition;
-
-uniform vec3 uToSun;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform int uPointCount;
-uniform vec3 uPointPosition[4];
-uniform vec3 uPointColor[4];
-uniform float uPointRange[4];
-#ifdef LIT
+#ifdef PER_VERTEX
+in vec3 vDiffuse;
+in vec3 vSpecular;
+#elif defined(LIT)
 uniform highp sampler2DShadow uShadowMap;
-uniform mat4 uWorldToShadow;
+in vec3 vShadowCoord;
 // 0 turns the sun's shadows off; the fade runs to 0 at the shadow map's far edge.
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
@@ -99,21 +164,12 @@ float FogVisibility(float distance) {
     return 1.0;
 }
 
-#ifdef LIT
-vec3 Specular(vec3 n, vec3 toLight, vec3 toEye, vec3 tint) {
-    float shininess = exp2(10.0 * uSmoothness + 1.0);
-    vec3 h = normalize(toLight + toEye);
-    return tint * (uSmoothness * uSmoothness) * pow(max(dot(n, h), 0.0), shininess);
-}
-
+#if defined(LIT) && !defined(PER_VERTEX)
 // 1 in the sun, 0 in full shadow. Each lookup is a hardware-filtered 2x2 comparison; the higher qualities
 // add three more a texel apart to soften the edge further.
-float SunVisibility(vec3 n, float sunFacing) {
+float SunVisibility() {
     if (uShadowStrength <= 0.0) return 1.0;
-    // Pushing the lookup off the surface along its normal keeps it from shadowing itself.
-    vec3 p = vWorldPosition + n * (0.04 + 0.08 * (1.0 - sunFacing));
-    vec4 s = uWorldToShadow * vec4(p, 1.0);
-    vec3 c = s.xyz / s.w * 0.5 + 0.5;
+    vec3 c = vShadowCoord;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
     float lit = texture(uShadowMap, c);
     if (uShadowSoft) {
@@ -129,35 +185,19 @@ float SunVisibility(vec3 n, float sunFacing) {
 
 void main() {
     vec4 albedo = vColor * uColor * texture(uMainTex, vUv);
-    vec3 toEye = uCameraPosition - vWorldPosition;
-    float eyeDistance = length(toEye);
+    float eyeDistance = length(uCameraPosition - vWorldPosition);
 #ifdef LIT
-    // A mesh without normals shades as if it faced the light.
+    vec3 diffuse, specular;
+#ifdef PER_VERTEX
+    diffuse = vDiffuse;
+    specular = vSpecular;
+#else
     vec3 n = dot(vNormal, vNormal) > 1e-12 ? normalize(vNormal) : uToSun;
-    vec3 eye = toEye / max(eyeDistance, 1e-4);
+    // The shadow map is read only where the sun reaches the surface at all.
+    Lighting(vWorldPosition, n, dot(n, uToSun) > 0.0 ? SunVisibility() : 1.0, diffuse, specular);
+#endif
     vec3 tint = mix(vec3(1.0), albedo.rgb, uMetallic);
-    vec3 diffuse = uAmbient;
-    vec3 specular = vec3(0.0);
-    float sunFacing = dot(n, uToSun);
-    if (sunFacing > 0.0) {
-        float sun = SunVisibility(n, sunFacing);
-        diffuse += uSunColor * (sunFacing * sun);
-        specular += uSunColor * (sun * Specular(n, uToSun, eye, tint));
-    }
-    for (int i = 0; i < 4; ++i) {
-        if (i >= uPointCount) break;
-        vec3 toLight = uPointPosition[i] - vWorldPosition;
-        float d = length(toLight);
-        float falloff = clamp(1.0 - (d * d) / (uPointRange[i] * uPointRange[i]), 0.0, 1.0);
-        falloff *= falloff;
-        vec3 l = toLight / max(d, 1e-4);
-        float facing = dot(n, l);
-        if (facing > 0.0) {
-            diffuse += uPointColor[i] * (facing * falloff);
-            specular += uPointColor[i] * (falloff * Specular(n, l, eye, tint));
-        }
-    }
-    vec3 rgb = albedo.rgb * diffuse * (1.0 - 0.4 * uMetallic) + specular;
+    vec3 rgb = albedo.rgb * diffuse * (1.0 - 0.4 * uMetallic) + specular * tint;
 #else
     vec3 rgb = albedo.rgb;
 #endif
@@ -266,10 +306,13 @@ void main() {
     if (uCoverageInRed) t = vec4(1.0, 1.0, 1.0, t.r);
     vec4 c = vColor * t;
     float visibility = 1.0;
-    float d = length(uCameraPosition - vWorldPosition);
-    if (uFogMode == 1 && uFogParams.y > uFogParams.x) visibility = clamp((uFogParams.y - d) / (uFogParams.y - uFogParams.x), 0.0, 1.0);
-    if (uFogMode == 2) visibility = exp(-uFogParams.z * d);
-    if (uFogMode == 3) visibility = exp(-(uFogParams.z * d) * (uFogParams.z * d));
+    // Screen drawing has no fog: it skips the distance.
+    if (uFogMode != 0) {
+        float d = length(uCameraPosition - vWorldPosition);
+        if (uFogMode == 1 && uFogParams.y > uFogParams.x) visibility = clamp((uFogParams.y - d) / (uFogParams.y - uFogParams.x), 0.0, 1.0);
+        if (uFogMode == 2) visibility = exp(-uFogParams.z * d);
+        if (uFogMode == 3) visibility = exp(-(uFogParams.z * d) * (uFogParams.z * d));
+    }
     // Effects fade into the fog instead of taking its colour: most of them blend or add.
     fragColor = vec4(c.rgb, c.a * visibility);
 }

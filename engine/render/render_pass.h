@@ -12,8 +12,9 @@ namespace Engine {
 class Camera;
 struct RenderStats;
 
-// In drawing order. The sun's shadow map is drawn before Opaque, which samples it; the Shadows slot darkens
-// what is already on screen (blob shadows at the lowest qualities).
+// In drawing order but for Sky, which runs right after Opaque behind the depth test, so only the pixels
+// no surface covered are shaded. The sun's shadow map is drawn before Opaque, which samples it; the Shadows
+// slot darkens what is already on screen (blob shadows at the lowest qualities).
 enum class RenderPassSlot { Sky, Opaque, Shadows, Transparent, ParticlesAndTrails, WorldTextAndSprites, PostProcessing, ScreenUi };
 inline constexpr int kRenderPassSlots = 8;
 

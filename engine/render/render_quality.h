@@ -18,6 +18,8 @@ struct RenderQuality {
     // Share of the particles an emitter asks for that are born, and whether bloom runs.
     float effectDetail = 1.0f;
     bool bloom = true;
+    // Light worked out at the vertices instead of the pixels (no shadow map to read at those levels).
+    bool vertexLighting = false;
 
     // Levels 0 (lowest) to 5; outside that range the nearest level.
     static RenderQuality ForLevel(int level);

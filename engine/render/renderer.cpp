@@ -13,6 +13,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/render/auto_quality.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer_state.h"
 #include "engine/render/window.h"
@@ -110,7 +111,7 @@ void DrawScene(Camera& camera, int width, int height) {
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     state->surfaces.BeginFrame(frame, state->lighting, state->shadowMap.Sampling());
-    for (RenderPassSlot slot : {RenderPassSlot::Sky, RenderPassSlot::Opaque, RenderPassSlot::Shadows,
+    for (RenderPassSlot slot : {RenderPassSlot::Opaque, RenderPassSlot::Sky, RenderPassSlot::Shadows,
                                 RenderPassSlot::Transparent, RenderPassSlot::ParticlesAndTrails,
                                 RenderPassSlot::WorldTextAndSprites})
         RunSlot(slot, frame);
@@ -142,6 +143,8 @@ void Renderer::Install() {
         AddPass(RenderPassSlot::WorldTextAndSprites, MakeWorldTextAndSpritesPass());
         AddPass(RenderPassSlot::PostProcessing, MakePostProcessingPass());
         AddPass(RenderPassSlot::PostProcessing, MakeSpeedLinesPass());
+        if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
+            AutoQualitySession::RendererReady(name);
     }
     Runtime::SetRenderHook(&Renderer::RenderFrame);
     if (!shutdownHookAdded) {

@@ -1,4 +1,4 @@
-// The sky behind everything: a gradient from the fog's colour at the horizon to the camera's background
+// The sky behind everything, drawn where no opaque surface is: a gradient from the fog's colour at the horizon to the camera's background
 // overhead, with a cloud deck that turns with RenderSettings::skyboxRotation.
 #include <cmath>
 #include <cstdint>
@@ -68,7 +68,9 @@ public:
         const Color zenith = frame.camera->backgroundColor;
         const Color horizon =
             RenderSettings::fog() ? RenderSettings::fogColor() : Color::Lerp(zenith, Color::white(), 0.4f);
-        glDisable(GL_DEPTH_TEST);
+        // Drawn at the far plane after the opaque surfaces: the depth test leaves only the uncovered pixels.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         program_.Use();
@@ -84,7 +86,6 @@ public:
         glBindVertexArray(0);
         ++frame.stats->drawCalls;
         ++frame.stats->triangles;
-        glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
     }

@@ -29,9 +29,11 @@ void NormalMatrix(const Matrix4x4& m, float out[9]) {
     }
 }
 
-void BuildSurface(Surface& s, bool lit, bool instanced) {
+void BuildSurface(Surface& s, bool lit, bool instanced, bool perVertex = false) {
     std::string defines = lit ? "#define LIT\n" : "";
     if (instanced) defines += "#define INSTANCED\n";
+    if (perVertex) defines += "#define PER_VERTEX\n";
+    defines += GlShaders::kSurfaceLighting;
     s.program.Build(GlShaders::kSurfaceVertex, GlShaders::kSurfaceFragment, defines);
     s.u.Find(s.program);
     s.lit = lit;
@@ -81,7 +83,8 @@ void SurfaceUniforms::Find(const GlProgram& p) {
     color = p.Uniform("uColor");
     blended = p.Uniform("uBlended");
     emission = p.Uniform("uEmission");
-    smoothness = p.Uniform("uSmoothness");
+    shininess = p.Uniform("uShininess");
+    specular = p.Uniform("uSpecular");
     metallic = p.Uniform("uMetallic");
     cameraPosition = p.Uniform("uCameraPosition");
     toSun = p.Uniform("uToSun");
@@ -110,18 +113,21 @@ void SurfaceDrawer::Build() {
     BuildSurface(unlit_, false, false);
     BuildSurface(litInstanced_, true, true);
     BuildSurface(unlitInstanced_, false, true);
+    BuildSurface(litPerVertex_, true, false, true);
+    BuildSurface(litPerVertexInstanced_, true, true, true);
     glGenBuffers(1, &instanceBuffer_);
 }
 
 void SurfaceDrawer::Release() {
-    for (Surface* s : {&lit_, &unlit_, &litInstanced_, &unlitInstanced_}) s->program.Release();
+    for (Surface* s : {&lit_, &unlit_, &litInstanced_, &unlitInstanced_, &litPerVertex_, &litPerVertexInstanced_}) s->program.Release();
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     instanceBuffer_ = 0;
 }
 
 void SurfaceDrawer::BeginFrame(const FrameContext& frame, const SceneLighting& lighting, const ShadowSampling& shadows) {
     lighting_ = &lighting;
-    for (Surface* s : {&lit_, &unlit_, &litInstanced_, &unlitInstanced_}) SetFrameUniforms(*s, frame, lighting, shadows);
+    perVertex_ = frame.quality.vertexLighting;
+    for (Surface* s : {&lit_, &unlit_, &litInstanced_, &unlitInstanced_, &litPerVertex_, &litPerVertexInstanced_}) SetFrameUniforms(*s, frame, lighting, shadows);
     glActiveTexture(GL_TEXTURE0 + kShadowMapUnit);
     glBindTexture(GL_TEXTURE_2D, shadows.depthTexture);
     glActiveTexture(GL_TEXTURE0 + kMainTextureUnit);
@@ -131,7 +137,8 @@ void SurfaceDrawer::BeginFrame(const FrameContext& frame, const SceneLighting& l
 
 Surface& SurfaceDrawer::Pick(const Material& material, bool instanced) {
     const bool unlit = material.shader == ShaderKind::Unlit;
-    Surface& surface = instanced ? (unlit ? unlitInstanced_ : litInstanced_) : (unlit ? unlit_ : lit_);
+    Surface& litSurface = perVertex_ ? (instanced ? litPerVertexInstanced_ : litPerVertex_) : (instanced ? litInstanced_ : lit_);
+    Surface& surface = unlit ? (instanced ? unlitInstanced_ : unlit_) : litSurface;
     if (&surface != current_) {
         surface.program.Use();
         current_ = &surface;
@@ -149,7 +156,9 @@ void SurfaceDrawer::SetMaterial(const Surface& surface, const Material& material
     const Vector2 scale = material.mainTextureScale, offset = material.mainTextureOffset;
     glUniform4f(u.mainTexST, scale.x, scale.y, offset.x, offset.y);
     if (surface.lit) {
-        glUniform1f(u.smoothness, material.smoothness);
+        const float smoothness = material.smoothness;
+        glUniform1f(u.shininess, std::exp2(10.0f * smoothness + 1.0f));
+        glUniform1f(u.specular, smoothness * smoothness);
         glUniform1f(u.metallic, material.metallic);
     }
 }
@@ -168,7 +177,7 @@ void SurfaceDrawer::Draw(const DrawItem& item, GlMeshCache& meshes, GlTextureCac
     NormalMatrix(item.localToWorld, normal);
     glUniformMatrix3fv(u.normalToWorld, 1, GL_FALSE, normal);
     SetMaterial(surface, material, textures);
-    if (surface.lit) SetPointLights(item);
+    if (surface.lit) SetPointLights(surface, item);
     glBindVertexArray(mesh.vertexArray);
     glDrawElements(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<uintptr_t>(item.indexStart) * sizeof(int)));
@@ -221,8 +230,8 @@ void SurfaceDrawer::Finish() {
     mirrored_ = false;
 }
 
-void SurfaceDrawer::SetPointLights(const DrawItem& item) {
-    const SurfaceUniforms& u = lit_.u;
+void SurfaceDrawer::SetPointLights(const Surface& surface, const DrawItem& item) {
+    const SurfaceUniforms& u = surface.u;
     int picked[GlShaders::kMaxPointLights];
     const SceneLighting& l = *lighting_;
     const int count = PickPointLights(l, item.world.center, item.world.radius, GlShaders::kMaxPointLights, picked);

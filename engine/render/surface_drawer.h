@@ -15,7 +15,7 @@ namespace Engine {
 struct RenderStats;
 
 struct SurfaceUniforms {
-    GLint localToWorld, normalToWorld, worldToClip, color, blended, emission, smoothness, metallic, cameraPosition;
+    GLint localToWorld, normalToWorld, worldToClip, color, blended, emission, shininess, specular, metallic, cameraPosition;
     GLint toSun, sunColor, ambient, pointCount, pointPosition, pointColor, pointRange;
     GLint fogMode, fogColor, fogParams;
     GLint mainTex, mainTexST;
@@ -65,16 +65,17 @@ public:
     void Finish();
 
 private:
-    void SetPointLights(const DrawItem& item);
+    void SetPointLights(const Surface& surface, const DrawItem& item);
     Surface& Pick(const Material& material, bool instanced);
     void SetMaterial(const Surface& surface, const Material& material, GlTextureCache& textures);
 
-    Surface lit_, unlit_, litInstanced_, unlitInstanced_;
+    Surface lit_, unlit_, litInstanced_, unlitInstanced_, litPerVertex_, litPerVertexInstanced_;
     GLuint instanceBuffer_ = 0;
     std::vector<float> instanceMatrices_;
     const SceneLighting* lighting_ = nullptr;
     Surface* current_ = nullptr;
     bool mirrored_ = false;
+    bool perVertex_ = false;
 };
 
 }  // namespace Engine

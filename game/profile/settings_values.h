@@ -12,7 +12,8 @@ namespace Korvane {
 namespace SettingsDefaults {
 inline constexpr const char* kMusicOn = "true";
 inline constexpr const char* kSoundsOn = "true";
-inline constexpr int kGfxQuality = 3;
+// The automatic level (UserData::kAutoQuality).
+inline constexpr int kGfxQuality = -1;
 inline constexpr const char* kPostProcessingOn = "false";
 inline constexpr int kShowroomIndex = 0;
 inline constexpr int kRecord = 0;

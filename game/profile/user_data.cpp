@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/render/auto_quality.h"
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/settings_store.h"
@@ -196,7 +197,8 @@ void UserData::SetGfxQuality(int value) {
     gfxQuality = value;
     Engine::Settings().SetInt(SettingsKeys::kGfxQuality, value);
     SaveSettings();
-    Engine::Application::SetQualityLevel(value, true);
+    Engine::AutoQualitySession::SetEnabled(value == kAutoQuality);
+    if (value != kAutoQuality) Engine::Application::SetQualityLevel(value, true);
     OnSettingChanged.Raise(UserSetting::GfxQuality);
 }
 
@@ -301,6 +303,7 @@ void UserData::ResetForTests() {
     initialized = false;
     musicOn = soundsOn = autoChangeGears = postProcessingOn = false;
     gfxQuality = 0;
+    Engine::AutoQualitySession::SetEnabled(false);
     frameRate = kFrameRateChoices[0];
     steering = SteeringType::Buttons;
     funds = lastFunds = 0;

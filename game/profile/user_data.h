@@ -70,6 +70,8 @@ public:
     static void SetMusicOn(bool value);
     static bool SoundsOn();
     static void SetSoundsOn(bool value);
+    // A level 0 to 5 the player chose, or kAutoQuality: the game picks one (Engine::AutoQualitySession).
+    static constexpr int kAutoQuality = -1;
     static int GfxQuality();
     static void SetGfxQuality(int value);
     static SteeringType Steering();

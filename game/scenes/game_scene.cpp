@@ -7,6 +7,7 @@
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/canvas.h"
+#include "engine/render/auto_quality.h"
 #include "game/cameras/race_camera_rig.h"
 #include "game/content/road_content.h"
 #include "game/content/scenery_content.h"
@@ -104,6 +105,7 @@ void BuildGameScene(Engine::Scene& scene) {
     BuildRaceCameraRig(scene);
     if (auto* rig = Engine::FindObjectOfType<GameplayCameraController>(true)) CountdownLabel::AddTo(*rig);
     BuildSky(scene);
+    Engine::AutoQualitySession::WatchRace();
 }
 
 }  // namespace Korvane

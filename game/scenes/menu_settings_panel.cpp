@@ -39,7 +39,7 @@ Engine::GameObject* BuildSettingsPanel(Engine::Scene& scene, Engine::GameObject*
     const SettingRow rows[] = {
         {"Music", "Music", "MusicOn", {"OFF", "ON"}},
         {"Sounds", "Sound effects", "SoundsOn", {"OFF", "ON"}},
-        {"Quality", "Graphics quality", "GfxQuality", {"VERY LOW", "LOW", "MEDIUM", "HIGH", "VERY HIGH", "ULTRA"}},
+        {"Quality", "Graphics quality", "GfxQuality", {"VERY LOW", "LOW", "MEDIUM", "HIGH", "VERY HIGH", "ULTRA", "AUTO"}},
         {"Steering", "Steering", "Steering", {"BUTTONS", "TILT"}},
         {"PostProcessing", "Post-processing", "PostProcessing", {"OFF", "ON"}},
         {"AutoGears", "Automatic gears", "AutoChangeGears", {"OFF", "ON"}},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/render_quality.h"
 #include "engine/ui/graphic.h"
 #include "game/profile/user_data.h"
 
@@ -12,6 +13,9 @@ int FrameRateIndex(int rate) {
     const auto at = std::find(kFrameRateChoices.begin(), kFrameRateChoices.end(), rate);
     return at == kFrameRateChoices.end() ? 0 : static_cast<int>(at - kFrameRateChoices.begin());
 }
+
+// "AUTO" follows the six levels in the list.
+int QualityIndex(int quality) { return quality == UserData::kAutoQuality ? Engine::RenderQuality::kLevels : quality; }
 
 }  // namespace
 
@@ -28,7 +32,7 @@ void UIExpandingButton::InitProperty() {
     const std::string& p = changeProperty;
     if (p == "MusicOn") SetCurrentValueIndex(UserData::MusicOn() ? 1 : 0);
     else if (p == "SoundsOn") SetCurrentValueIndex(UserData::SoundsOn() ? 1 : 0);
-    else if (p == "GfxQuality") SetCurrentValueIndex(UserData::GfxQuality());
+    else if (p == "GfxQuality") SetCurrentValueIndex(QualityIndex(UserData::GfxQuality()));
     else if (p == "Steering") SetCurrentValueIndex(static_cast<int>(UserData::Steering()));
     else if (p == "PostProcessing") SetCurrentValueIndex(UserData::PostProcessingOn() ? 1 : 0);
     else if (p == "AutoChangeGears") SetCurrentValueIndex(UserData::AutoChangeGears() ? 1 : 0);
@@ -45,7 +49,7 @@ void UIExpandingButton::ChangeProperty() {
     const int i = currentValueIndex;
     if (p == "MusicOn") UserData::SetMusicOn(i != 0);
     else if (p == "SoundsOn") UserData::SetSoundsOn(i != 0);
-    else if (p == "GfxQuality") UserData::SetGfxQuality(i);
+    else if (p == "GfxQuality") UserData::SetGfxQuality(i < Engine::RenderQuality::kLevels ? i : UserData::kAutoQuality);
     else if (p == "Steering") UserData::SetSteering(static_cast<SteeringType>(i));
     else if (p == "PostProcessing") UserData::SetPostProcessingOn(i != 0);
     else if (p == "AutoChangeGears") UserData::SetAutoChangeGears(i != 0);

@@ -41,7 +41,8 @@ protected:
         nlohmann::json json;
         if (in) in >> json;
         for (const char* cost : {"renderedFrames", "frameMs", "updateMs", "physicsMs", "renderMs", "submitMs", "presentMs", "fps",
-                                 "drawCalls", "triangles", "culled", "firstFrameMs", "garageInteractiveMs", "startWaitsMs"})
+                                 "drawCalls", "triangles", "culled", "quality", "firstFrameMs", "garageInteractiveMs",
+                                 "startWaitsMs"})
             if (json.is_object()) json.erase(cost);
         return json;
     }

@@ -43,15 +43,15 @@ TEST_F(UserDataTest, AFirstStartWritesTheNewProfileExactly) {
     EXPECT_FALSE(UserData::AutoChangeGears());
     EXPECT_TRUE(UserData::MusicOn());
     EXPECT_TRUE(UserData::SoundsOn());
-    EXPECT_EQ(UserData::GfxQuality(), 3);
-    EXPECT_EQ(Engine::Application::qualityLevel(), 3);
+    EXPECT_EQ(UserData::GfxQuality(), UserData::kAutoQuality);
+    EXPECT_EQ(Engine::Application::qualityLevel(), 3) << "automatic, with no renderer: the GPU level";
     EXPECT_FALSE(UserData::PostProcessingOn());
     EXPECT_EQ(*UserData::RoadsUnlocked, (std::vector<int>{0, 0, 0, 0}));
 
     auto& store = Engine::Settings();
     EXPECT_EQ(store.GetString(SettingsKeys::kMusicOn), "True");
     EXPECT_EQ(store.GetString(SettingsKeys::kSoundsOn), "True");
-    EXPECT_EQ(store.GetInt(SettingsKeys::kGfxQuality), 3);
+    EXPECT_EQ(store.GetInt(SettingsKeys::kGfxQuality), UserData::kAutoQuality);
     EXPECT_FALSE(store.HasKey(SettingsKeys::kPostProcessingOn)) << "false is the held start value: no write";
     EXPECT_TRUE(KeptAside().empty());
 }
@@ -149,7 +149,7 @@ TEST_F(UserDataTest, SettingsEqualToTheHeldValueWriteNothing) {
 
     UserData::SetMusicOn(true);
     UserData::SetSoundsOn(true);
-    UserData::SetGfxQuality(3);
+    UserData::SetGfxQuality(UserData::kAutoQuality);
     UserData::SetPostProcessingOn(false);
     UserData::SetSteering(SteeringType::Tilt);
     UserData::SetAutoChangeGears(false);

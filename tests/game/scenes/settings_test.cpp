@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/render/auto_quality.h"
 #include "engine/storage/settings_store.h"
 #include "engine/ui/graphic.h"
 #include "game/profile/user_data.h"
@@ -74,6 +75,27 @@ TEST_F(SettingsButtonTest, QualityWrapsToLevelZeroAndAShortListWrapsItsTextFirst
     EXPECT_EQ(UserData::GfxQuality(), 3);
     three->OnClickHandler();
     EXPECT_EQ(UserData::GfxQuality(), 1);
+}
+
+TEST_F(SettingsButtonTest, AutoFollowsUltraAndLeadsBackToVeryLow) {
+    const std::vector<std::string> levels{"VERY LOW", "LOW", "MEDIUM", "HIGH", "VERY HIGH", "ULTRA", "AUTO"};
+    UserData::SetGfxQuality(5);
+    UIExpandingButton* button = Button("GfxQuality", levels);
+    EXPECT_EQ(label->text, "ULTRA");
+    button->OnClickHandler();
+    EXPECT_EQ(label->text, "AUTO");
+    EXPECT_EQ(UserData::GfxQuality(), UserData::kAutoQuality);
+    EXPECT_EQ(Engine::Settings().GetInt(SettingsKeys::kGfxQuality), UserData::kAutoQuality);
+    EXPECT_TRUE(Engine::AutoQualitySession::Enabled());
+    button->OnClickHandler();
+    EXPECT_EQ(label->text, "VERY LOW");
+    EXPECT_EQ(UserData::GfxQuality(), 0);
+    EXPECT_FALSE(Engine::AutoQualitySession::Enabled()) << "a chosen level turns the automatic one off";
+    EXPECT_EQ(Engine::Application::qualityLevel(), 0);
+
+    UserData::SetGfxQuality(UserData::kAutoQuality);
+    Button("GfxQuality", levels);
+    EXPECT_EQ(label->text, "AUTO");
 }
 
 TEST_F(SettingsButtonTest, SteeringCyclesBetweenButtonsAndTilt) {
