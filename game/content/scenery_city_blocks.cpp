@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -128,7 +129,10 @@ void BuildSide(Engine::GameObject* root, const std::vector<Building>& buildings,
         const std::string facade = style.facades[static_cast<size_t>(blockIndex * 3 + index) % style.facades.size()];
         Engine::GameObject* building = Engine::GameObject::CreateTemplate(name);
         building->SetParent(root, false);
-        AddMeshPart(building, "Body", body.Build(name + " Body"), m.Textured(facade, SurfaceTextures::Facade(), 3.0f));
+        // The facade's colour rides on the vertices, so every building of a block shares one material and one draw.
+        std::shared_ptr<Engine::Mesh> bodyMesh = body.Build(name + " Body");
+        bodyMesh->colors.assign(bodyMesh->vertices.size(), ParseColor(facade, where + " facades"));
+        AddMeshPart(building, "Body", std::move(bodyMesh), m.Textured("#FFFFFF", SurfaceTextures::Facade(), 3.0f));
         AddMeshPart(building, "Roof Plant", roof.Build(name + " Roof"), m.Lit(style.roofTop));
 
         // Window strips on the facade that faces the road, split into panes.
