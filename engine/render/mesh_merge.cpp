@@ -31,10 +31,17 @@ std::shared_ptr<Mesh> MergeMeshes(const std::vector<MeshMergePart>& parts, std::
         const size_t count = mesh.vertices.size();
         const int base = static_cast<int>(merged->vertices.size());
         const Matrix4x4 normalMatrix = NormalMatrix(part.transform);
-        const bool hasNormals = mesh.normals.size() == count;
+        // A part without normals gets the smooth ones it would be drawn with on its own.
+        Mesh smoothed;
+        if (mesh.normals.size() != count) {
+            smoothed.vertices = mesh.vertices;
+            smoothed.triangles = mesh.triangles;
+            smoothed.RecalculateNormals();
+        }
+        const std::vector<Vector3>& normals = mesh.normals.size() == count ? mesh.normals : smoothed.normals;
         for (size_t i = 0; i < count; ++i) {
             merged->vertices.push_back(part.transform.MultiplyPoint3x4(mesh.vertices[i]));
-            merged->normals.push_back(hasNormals ? normalMatrix.MultiplyVector(mesh.normals[i]).Normalized() : Vector3::zero());
+            merged->normals.push_back(normalMatrix.MultiplyVector(normals[i]).Normalized());
             if (anyUv) merged->uv.push_back(mesh.uv.size() == count ? mesh.uv[i] : Vector2{0, 0});
             if (anyColors) merged->colors.push_back(mesh.colors.size() == count ? mesh.colors[i] : Color::white());
         }

@@ -20,7 +20,7 @@ struct MeshMergePart {
 
 // One mesh holding every part's triangles with their vertices moved by the part's transform. Normals turn
 // with the inverse transpose, so a stretched part keeps them square to its faces; a mirroring transform
-// turns its triangles' winding back. Colours are kept (white where a part has none) when any part has
+// turns its triangles' winding back; a part without normals gets smooth ones. Colours are kept (white where a part has none) when any part has
 // them, uvs likewise (zero). Indices are 32-bit, so the merge may pass 65,535 vertices.
 std::shared_ptr<Mesh> MergeMeshes(const std::vector<MeshMergePart>& parts, std::string name);
 

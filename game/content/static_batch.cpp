@@ -3,7 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -21,7 +21,7 @@ struct Candidate {
     Engine::Matrix4x4 toRoot;
 };
 
-using Key = std::pair<const Engine::Material*, bool>;
+using Key = std::tuple<const Engine::Material*, bool, int>;
 
 bool OnlyDrawsAMesh(const Engine::GameObject& go) {
     for (const auto& component : go.components()) {
@@ -43,7 +43,7 @@ void Collect(Engine::GameObject& go, const Engine::Matrix4x4& parentToRoot, std:
     if (filter && renderer && renderer->enabled && filter->mesh && !filter->mesh->triangles.empty() &&
         filter->mesh->subMeshCount() == 1 && renderer->materials.size() == 1 && renderer->materials.front() &&
         renderer->materials.front()->shader != Engine::ShaderKind::Transparent) {
-        const Key key{renderer->materials.front().get(), renderer->castShadows};
+        const Key key{renderer->materials.front().get(), renderer->castShadows, go.layer()};
         auto [it, added] = groups.try_emplace(key);
         if (added) order.push_back(key);
         it->second.push_back({filter, renderer, toRoot});
@@ -68,10 +68,11 @@ int Batch(Engine::GameObject* root) {
         const std::string name = root->name() + " " + parts.front().renderer->materials.front()->name;
         Engine::GameObject* batch = Engine::GameObject::CreateTemplate("Static Batch " + parts.front().renderer->materials.front()->name);
         batch->SetParent(root, false);
+        batch->SetLayer(std::get<2>(key));
         batch->AddComponent<Engine::MeshFilter>()->mesh = Engine::MergeMeshes(meshes, name);
         auto* renderer = batch->AddComponent<Engine::MeshRenderer>();
         renderer->materials = parts.front().renderer->materials;
-        renderer->castShadows = key.second;
+        renderer->castShadows = std::get<1>(key);
         for (const Candidate& c : parts) {
             Engine::GameObject* part = c.filter->gameObject();
             if (part->children().empty() && part->components().size() == 3) {

@@ -101,6 +101,14 @@ TEST(MeshMergeTest, BoundsColoursAndUvsCoverEveryPart) {
     EXPECT_TRUE(merged->subMeshes.empty());
 }
 
+TEST(MeshMergeTest, APartWithoutNormalsGetsSmoothOnesTurnedWithIt) {
+    Mesh bare = Triangle(false);
+    bare.normals.clear();
+    const auto merged = MergeMeshes({{&bare, Matrix4x4::TRS({}, Quaternion::AngleAxis(90, {0, 1, 0}), {1, 1, 1})}}, "bare");
+    ASSERT_EQ(merged->normals.size(), 3u);
+    for (const Vector3& n : merged->normals) ExpectNear(n, FaceNormal(*merged, 0), "normal");
+}
+
 TEST(MeshMergeTest, OnlyTheChosenSubMeshIsTaken) {
     Mesh two = Triangle(false);
     two.vertices.push_back({0, 0, 5});
