@@ -51,7 +51,7 @@ std::shared_ptr<Mesh> MergeMeshes(const std::vector<MeshMergePart>& parts, std::
         for (int t = range.indexStart; t + 2 < range.indexStart + range.indexCount; t += 3) {
             const int a = mesh.triangles[static_cast<size_t>(t)], b = mesh.triangles[static_cast<size_t>(t + 1)],
                       c = mesh.triangles[static_cast<size_t>(t + 2)];
-            // A triangle naming a vertex the mesh lacks is dropped, as the drawing would drop it.
+            // A triangle naming a vertex its mesh lacks is dropped rather than reach into another part.
             if (a < 0 || b < 0 || c < 0 || static_cast<size_t>(a) >= count || static_cast<size_t>(b) >= count ||
                 static_cast<size_t>(c) >= count)
                 continue;
