@@ -183,27 +183,31 @@ Engine::Mesh ShouldersMesh(const Layout& l, const RoadStyle& style) {
     return mesh;
 }
 
-// One rail along `line`: a beam with both faces and a top, and posts every dash period on its outer side.
-Engine::GameObject* BuildGuardRail(Engine::GameObject* root, const std::string& name, const Edge& line, float outward,
-                                   float baseHeight, const Layout& l, const RoadMaterials& materials) {
-    Engine::GameObject* rail = Engine::GameObject::CreateTemplate(name);
-    rail->SetParent(root, false);
-
-    Engine::Mesh beam;
+// One rail along `line`, added to the beams and posts of both rails: a beam with both faces and a top, and
+// posts every dash period on its outer side.
+void AddGuardRail(Engine::Mesh& beam, Engine::Mesh& posts, const Edge& line, float outward, float baseHeight, const Layout& l) {
     const Edge inner = Shifted(line, -outward * kRailThickness * 0.5f);
     const Edge outer = Shifted(line, outward * kRailThickness * 0.5f);
     const float bottom = baseHeight + kRailBottom, top = baseHeight + kRailTop;
     RoadMeshes::AddWall(beam, inner, bottom, top, 0.0f, l.length, l.slices, outward < 0.0f);
     RoadMeshes::AddWall(beam, outer, bottom, top, 0.0f, l.length, l.slices, outward > 0.0f);
     RoadMeshes::AddStrip(beam, outward > 0.0f ? inner : outer, outward > 0.0f ? outer : inner, top, 0.0f, l.length, l.slices);
-    AddPart(rail, "Beam", std::move(beam), materials.rail, true);
-
-    Engine::Mesh posts;
     for (float z = kDashPeriod * 0.5f; z < l.length; z += kDashPeriod)
         RoadMeshes::AddBox(posts, {line(z) + outward * (kRailThickness + kPostSize) * 0.5f, baseHeight + kPostHeight * 0.5f, z},
                            {kPostSize, kPostHeight, kPostSize});
-    AddPart(rail, "Posts", std::move(posts), materials.railPost, true);
-    return rail;
+}
+
+// Both rails are shown and hidden together, so they are one object of two meshes: two draws, not four.
+Engine::GameObject* BuildGuardRails(Engine::GameObject* root, const Edge& right, const Edge& left, float baseHeight,
+                                    const Layout& l, const RoadMaterials& materials) {
+    Engine::GameObject* rails = Engine::GameObject::CreateTemplate("Guard Rails");
+    rails->SetParent(root, false);
+    Engine::Mesh beam, posts;
+    AddGuardRail(beam, posts, right, 1.0f, baseHeight, l);
+    AddGuardRail(beam, posts, left, -1.0f, baseHeight, l);
+    AddPart(rails, "Beam", std::move(beam), materials.rail, true);
+    AddPart(rails, "Posts", std::move(posts), materials.railPost, true);
+    return rails;
 }
 
 // The barrier along one outer edge: its inner face runs along `face`, `outward` (+1 right, -1 left) away from
@@ -279,9 +283,7 @@ Engine::GameObject* BuildRoadSegmentTemplate(const RoadPiece& piece, const RoadS
     const float railBase = kerb ? kKerbHeight : -kGravelDrop;
     auto* segment = root->AddComponent<RoadSegment>();
     segment->guardRails.emplace_back(
-        BuildGuardRail(root, "Guard Rail Right", Shifted(l.right, railOffset), 1.0f, railBase, l, materials));
-    segment->guardRails.emplace_back(
-        BuildGuardRail(root, "Guard Rail Left", Shifted(l.left, -railOffset), -1.0f, railBase, l, materials));
+        BuildGuardRails(root, Shifted(l.right, railOffset), Shifted(l.left, -railOffset), railBase, l, materials));
     for (auto& rail : segment->guardRails) rail->SetActive(false);
     // The barriers stand where the rails do, also on the stretches where the rails are hidden.
     const float faceOffset = railOffset - kRailThickness * 0.5f;

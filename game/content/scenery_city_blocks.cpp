@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,7 @@ std::vector<Building> ReadBuildings(const Json& block, const char* side, const s
 
 // One side of the street; `sign` is +1 on the right, -1 on the left.
 void BuildSide(Engine::GameObject* root, const std::vector<Building>& buildings, float sign, int blockIndex, int firstBuilding,
-               const CityStyle& style, const CityLayout& layout, MaterialSet& m, const std::string& where) {
+               const CityStyle& style, const CityLayout& layout, MaterialSet& m, SceneryMeshBuilder& lit, const std::string& where) {
     float z = 0.0f;
     int index = firstBuilding;
     for (const Building& b : buildings) {
@@ -128,11 +129,14 @@ void BuildSide(Engine::GameObject* root, const std::vector<Building>& buildings,
         const std::string facade = style.facades[static_cast<size_t>(blockIndex * 3 + index) % style.facades.size()];
         Engine::GameObject* building = Engine::GameObject::CreateTemplate(name);
         building->SetParent(root, false);
-        AddMeshPart(building, "Body", body.Build(name + " Body"), m.Textured(facade, SurfaceTextures::Facade(), 3.0f));
+        // The facade's colour rides on the vertices, so every building of a block shares one material and one draw.
+        std::shared_ptr<Engine::Mesh> bodyMesh = body.Build(name + " Body");
+        bodyMesh->colors.assign(bodyMesh->vertices.size(), ParseColor(facade, where + " facades"));
+        AddMeshPart(building, "Body", std::move(bodyMesh), m.Textured("#FFFFFF", SurfaceTextures::Facade(), 3.0f));
         AddMeshPart(building, "Roof Plant", roof.Build(name + " Roof"), m.Lit(style.roofTop));
 
         // Window strips on the facade that faces the road, split into panes.
-        SceneryMeshBuilder lit, dark;
+        SceneryMeshBuilder dark;
         const float facadeX = sign * (layout.buildingLine - 0.05f);
         const int panes = std::max(1, static_cast<int>((b.length - 1.2f) / kPaneLength));
         const float paneLength = (b.length - 1.2f) / static_cast<float>(panes);
@@ -143,13 +147,6 @@ void BuildSide(Engine::GameObject* root, const std::vector<Building>& buildings,
                 SceneryMeshBuilder& target = !style.night || PaneLit(blockIndex, index, floor, p) ? lit : dark;
                 target.Box({facadeX, sill + kWindowHeight * 0.5f, paneZ}, {0.1f, kWindowHeight, paneLength - 0.3f});
             }
-        }
-        if (!lit.Empty()) {
-            // Built as glass; the race's terrain lights them when it is the night city.
-            Engine::GameObject* windows = AddMeshPart(building, "Windows", lit.Build(name + " Windows"), m.Lit(style.glass, 0.85f));
-            auto* lighting = windows->AddComponent<CityBuilding>();
-            lighting->dayLightMaterial = m.Lit(style.glass, 0.85f);
-            lighting->nightLightMaterial = m.Glowing(style.litWindow);
         }
         if (!dark.Empty()) AddMeshPart(building, "Dark Windows", dark.Build(name + " Dark Windows"), m.Lit(style.darkWindow, 0.7f));
 
@@ -215,8 +212,17 @@ void BuildCityBlocks(const Json& city, MaterialSet& materials) {
             const auto left = ReadBuildings(blocks[i], "left", blockWhere);
             const auto right = ReadBuildings(blocks[i], "right", blockWhere);
             const int blockIndex = static_cast<int>(i);
-            BuildSide(root, left, -1.0f, blockIndex, 0, style, layout, materials, blockWhere);
-            BuildSide(root, right, 1.0f, blockIndex, static_cast<int>(left.size()), style, layout, materials, blockWhere);
+            // The lit panes of the whole block switch together, so they are one mesh.
+            SceneryMeshBuilder lit;
+            BuildSide(root, left, -1.0f, blockIndex, 0, style, layout, materials, lit, blockWhere);
+            BuildSide(root, right, 1.0f, blockIndex, static_cast<int>(left.size()), style, layout, materials, lit, blockWhere);
+            if (!lit.Empty()) {
+                // Built as glass; the race's terrain lights them when it is the night city.
+                Engine::GameObject* windows = AddMeshPart(root, "Windows", lit.Build(name + " Windows"), materials.Lit(style.glass, 0.85f));
+                auto* lighting = windows->AddComponent<CityBuilding>();
+                lighting->dayLightMaterial = materials.Lit(style.glass, 0.85f);
+                lighting->nightLightMaterial = materials.Glowing(style.litWindow);
+            }
             RegisterProp(style.name + "/" + name, root);
         }
     }

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/resources/resources.h"
+#include "game/content/static_batch.h"
 #include "game/world/environment_prop.h"
 
 namespace Korvane::Scenery {
@@ -93,6 +94,7 @@ std::string BlockName(int index) {
 }
 
 void RegisterProp(const std::string& path, Engine::GameObject* templ) {
+    StaticBatch::Batch(templ);
     Engine::Resources::RegisterTemplate(kEnvironmentPropsFolder + path, templ);
 }
 

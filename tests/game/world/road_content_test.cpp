@@ -139,7 +139,7 @@ TEST_F(RoadContentTest, PiecesAreModelledWithMarkingsRailsAndASurfaceCollider) {
             EXPECT_GT(length, 0.0f);
             EXPECT_FLOAT_EQ(std::fmod(length, 5.0f), 0.0f) << "the dash pattern runs on across pieces";
 
-            ASSERT_EQ(segment->guardRails.size(), 2u);
+            ASSERT_EQ(segment->guardRails.size(), 1u) << "both sides' rails, shown and hidden together";
             for (const auto& rail : segment->guardRails) {
                 EXPECT_FALSE(rail->activeSelf());
                 EXPECT_EQ(rail->GetComponentsInChildren<Engine::MeshFilter>(true).size(), 2u);
