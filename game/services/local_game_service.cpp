@@ -118,6 +118,8 @@ GameServiceSettings ParseGameServiceSettings(const nlohmann::json& in) {
 }
 
 LocalGameService::LocalGameService(std::string file) : file_(std::move(file)) {
+    // A save cut short by a crash leaves its temporary beside the file; nothing else would ever remove it.
+    Engine::RemoveStaleTemporaries(file_);
     std::string text, error;
     switch (Engine::ReadSmallFile(file_, kMaxFileBytes, text, &error)) {
         case Engine::ReadOutcome::Missing: return;

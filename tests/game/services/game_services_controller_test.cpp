@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
@@ -136,6 +138,18 @@ TEST_F(GameServicesTest, AchievementsUnlockOnceAndStay) {
     EXPECT_EQ(services->UnlockedAchievements(), (std::vector<std::string>{"a"}));
     EXPECT_TRUE(LocalGameService(File()).IsUnlocked("a"));
     EXPECT_FALSE(LocalGameService(File()).IsUnlocked("b"));
+}
+
+TEST_F(GameServicesTest, ASaveCutShortByACrashLeavesNoTemporaryAfterTheNextStart) {
+    std::ofstream(File()) << "{\"best\": {\"score\": 500}}\n";
+    const std::string stale = File() + ".tmp-99999999-3", live = File() + ".tmp-" + std::to_string(getpid()) + "-1";
+    std::ofstream(stale) << "{\"best\"";
+    std::ofstream(live) << "{";
+    LocalGameService service(File());
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(live));  // a running save's own file is not touched
+    EXPECT_EQ(service.PlayerBest("score"), 500);
+    std::filesystem::remove(live);
 }
 
 TEST_F(GameServicesTest, TheScreensOpenOnlyWhenSignedIn) {
