@@ -19,6 +19,9 @@ PhysicsWorld* instance = nullptr;
 enum ObjectKind : int { kKindBody = 1, kKindCollider = 2 };
 
 constexpr float kFriction = 0.6f;
+// A busy race touches a handful of pairs at once; past the pool Bullet takes from the heap, so a pile-up
+// only costs allocations, while Bullet's own 4,096 of each hold 4 MB.
+constexpr int kContactPoolSize = 128;
 constexpr int kAll = btBroadphaseProxy::AllFilter;
 
 // Surfaces combine by average, the rule the game's tuning was made with.
@@ -100,7 +103,10 @@ void PhysicsWorld::DestroyInstance() {
 }
 
 PhysicsWorld::PhysicsWorld() {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = kContactPoolSize;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     dispatcher_->setNearCallback(&FilteringNearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();

@@ -24,7 +24,7 @@ struct Walk {
             parentToWorld * Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
         if (const auto* renderer = go.GetComponent<MeshRenderer>(); renderer && renderer->enabled) {
             const auto* filter = go.GetComponent<MeshFilter>();
-            if (filter && filter->mesh && !filter->mesh->triangles.empty() && !filter->mesh->vertices.empty())
+            if (filter && filter->mesh && filter->mesh->indexCount() > 0 && filter->mesh->vertexCount() > 0)
                 Add(*filter, *renderer, localToWorld);
         }
         for (const auto& child : go.children())

@@ -46,14 +46,17 @@ const GlMesh& GlMeshCache::Get(const std::shared_ptr<Mesh>& mesh) {
     const bool sameMesh = !entry.owner.expired() && entry.owner.lock() == mesh;
     if (!sameMesh || entry.version != mesh->version()) {
         if (!sameMesh) entry.timesUploaded = 0;
+        const bool staleRelease = sameMesh && mesh->released();
+        ENGINE_ASSERT(!staleRelease, "Mesh: changed after its arrays were freed on upload; set keepReadable on it");
         entry.owner = mesh;
         entry.version = mesh->version();
-        Upload(*mesh, entry);
+        // The GPU copy is the only one left; drawing it beats drawing nothing.
+        if (!staleRelease) Upload(*mesh, entry);
     }
     return entry.gl;
 }
 
-void GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
+void GlMeshCache::Upload(Mesh& mesh, Entry& entry) {
     const size_t count = mesh.vertices.size();
     ENGINE_ASSERT(mesh.triangles.size() % 3 == 0, "Mesh: triangles must hold three indices per triangle");
     for (int index : mesh.triangles)
@@ -119,6 +122,36 @@ void GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
     gl.bounds = MeshBoundingSphere(mesh);
     ++entry.timesUploaded;
     ++uploads_;
+    entry.hadNormals = mesh.normals.size() == count;
+    entry.hadColors = hasColors;
+    entry.hadUv = hasUv;
+    if (!mesh.keepReadable) mesh.ReleaseData();
+}
+
+void GlMeshCache::Restore(Mesh& mesh, const Entry& entry) {
+    const auto count = static_cast<size_t>(mesh.vertexCount());
+    std::vector<Vertex> vertices(count);
+    std::vector<int> triangles(static_cast<size_t>(mesh.indexCount()));
+    glBindBuffer(GL_ARRAY_BUFFER, entry.gl.vertexBuffer);
+    glGetBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(Vertex)), vertices.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    // The element buffer binds through a vertex array in a core context.
+    glBindVertexArray(entry.gl.vertexArray);
+    glGetBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(triangles.size() * sizeof(int)), triangles.data());
+    glBindVertexArray(0);
+    mesh.vertices.resize(count);
+    if (entry.hadNormals) mesh.normals.resize(count);
+    if (entry.hadColors) mesh.colors.resize(count);
+    if (entry.hadUv) mesh.uv.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const Vertex& v = vertices[i];
+        mesh.vertices[i] = {v.position[0], v.position[1], v.position[2]};
+        if (entry.hadNormals) mesh.normals[i] = {v.normal[0], v.normal[1], v.normal[2]};
+        if (entry.hadColors) mesh.colors[i] = Color(v.color[0], v.color[1], v.color[2], v.color[3]);
+        if (entry.hadUv) mesh.uv[i] = {v.uv[0], v.uv[1]};
+    }
+    mesh.triangles = std::move(triangles);
+    mesh.MarkRestored();
 }
 
 void GlMeshCache::Sweep() {
@@ -133,7 +166,10 @@ void GlMeshCache::Sweep() {
 }
 
 void GlMeshCache::Clear() {
-    for (auto& [mesh, entry] : entries_) DeleteBuffers(entry.gl);
+    for (auto& [key, entry] : entries_) {
+        if (auto mesh = entry.owner.lock(); mesh && mesh->released()) Restore(*mesh, entry);
+        DeleteBuffers(entry.gl);
+    }
     entries_.clear();
 }
 

@@ -1,5 +1,6 @@
 // Meshes on the GPU: one vertex array per live mesh, uploaded again only when its version moves on,
-// freed once the last owner of the mesh lets it go.
+// freed once the last owner of the mesh lets it go. An uploaded mesh's arrays are freed on the CPU unless it
+// keeps them readable; Clear reads them back from GL, so a renderer made later can upload them again.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -34,7 +35,7 @@ public:
     void SetInstanceBuffer(GLuint buffer) { instanceBuffer_ = buffer; }
     // Frees the buffers of meshes nobody holds any more.
     void Sweep();
-    // Frees everything; the GL context must still be current.
+    // Frees everything, giving released meshes their arrays back; the GL context must still be current.
     void Clear();
 
     int size() const { return static_cast<int>(entries_.size()); }
@@ -46,9 +47,11 @@ private:
         std::weak_ptr<Mesh> owner;
         uint64_t version = 0;
         int timesUploaded = 0;
+        bool hadNormals = false, hadColors = false, hadUv = false;
         GlMesh gl;
     };
-    void Upload(const Mesh& mesh, Entry& entry);
+    void Upload(Mesh& mesh, Entry& entry);
+    static void Restore(Mesh& mesh, const Entry& entry);
 
     // Keyed by address; the weak owner tells a dead mesh from a new one at the same address.
     std::unordered_map<const Mesh*, Entry> entries_;

@@ -34,7 +34,7 @@ void Mesh::RecalculateBounds() {
 }
 
 SubMesh Mesh::GetSubMesh(int index) const {
-    const int total = static_cast<int>(triangles.size());
+    const int total = indexCount();
     if (subMeshes.empty() || index < 0 || index >= static_cast<int>(subMeshes.size())) {
         return subMeshes.empty() && index == 0 ? SubMesh{0, total} : SubMesh{};
     }
@@ -50,7 +50,19 @@ void Mesh::AddSubMesh(const std::vector<int>& indices) {
     MarkChanged();
 }
 
+void Mesh::ReleaseData() {
+    releasedVertices_ = vertexCount();
+    releasedIndices_ = indexCount();
+    released_ = true;
+    std::vector<Vector3>().swap(vertices);
+    std::vector<Vector3>().swap(normals);
+    std::vector<Vector2>().swap(uv);
+    std::vector<Color>().swap(colors);
+    std::vector<int>().swap(triangles);
+}
+
 void Mesh::Clear() {
+    released_ = false;
     vertices.clear();
     normals.clear();
     uv.clear();

@@ -1,4 +1,5 @@
-// Triangle meshes as data. Headless runs keep them as data; the renderer uploads them when it draws.
+// Triangle meshes as data. Headless runs keep them as data; the renderer uploads them when it draws and then
+// frees the arrays of meshes nothing reads again, keeping their counts, sub-meshes and bounds.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,17 @@ public:
     // Drawn with the renderer's materials in turn; empty means one sub-mesh of every triangle.
     std::vector<SubMesh> subMeshes;
 
+    // Set by code that reads or edits the arrays after the mesh is first drawn.
+    bool keepReadable = false;
+
+    // Counts outlive ReleaseData, so ranges and draws still know the mesh's size.
+    int vertexCount() const { return released_ ? releasedVertices_ : static_cast<int>(vertices.size()); }
+    int indexCount() const { return released_ ? releasedIndices_ : static_cast<int>(triangles.size()); }
+    bool released() const { return released_; }
+    void ReleaseData();
+    // The arrays were filled again with what was released.
+    void MarkRestored() { released_ = false; }
+
     int subMeshCount() const { return subMeshes.empty() ? 1 : static_cast<int>(subMeshes.size()); }
     // Clamped to the triangles there are, so a stale range never reads past them.
     SubMesh GetSubMesh(int index) const;
@@ -46,6 +58,9 @@ public:
 private:
     Bounds bounds_{};
     uint64_t version_ = 1;
+    bool released_ = false;
+    int releasedVertices_ = 0;
+    int releasedIndices_ = 0;
 };
 
 }  // namespace Engine

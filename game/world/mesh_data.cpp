@@ -31,6 +31,8 @@ void MeshData::AddTriangle(int a, int b, int c) {
 
 std::shared_ptr<Engine::Mesh> MeshData::CreateMeshObject() {
     mesh = std::make_shared<Engine::Mesh>();
+    // RefreshMesh moves the vertices of a mesh already drawn.
+    mesh->keepReadable = true;
     mesh->vertices = vertices;
     mesh->triangles = triangles;
     mesh->uv = uvs;

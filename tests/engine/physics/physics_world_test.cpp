@@ -1,5 +1,6 @@
 #include <random>
 #include <string>
+#include <vector>
 
 #include "tests/engine/physics/physics_test_support.h"
 
@@ -163,6 +164,26 @@ TEST_P(WorldChurn, WorldFollowsEveryChangeMadeFromCodeAndCallbacks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, WorldChurn, ::testing::Values(1u, 2u, 3u));
+
+// Far more touching pairs than any race has: those past Bullet's pools still collide and report.
+class ContactPile : public PhysicsFixture {};
+
+TEST_F(ContactPile, EveryBoxOfAPileLargerThanThePoolsRestsAndReports) {
+    StaticBox("Ground", {0, -0.5f, 0}, {200, 1, 200});
+    std::vector<Rigidbody*> boxes;
+    std::vector<ContactRecorder*> recorders;
+    for (int i = 0; i < 300; ++i) {
+        Rigidbody* rb = DynamicBox("Box", {static_cast<float>(i % 20) * 3 - 30, 0.6f, static_cast<float>(i / 20) * 3 - 30});
+        boxes.push_back(rb);
+        recorders.push_back(rb->gameObject()->AddComponent<ContactRecorder>());
+    }
+    Step(50);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(boxes[i]->position().y, 0.5f, 0.05f);
+        EXPECT_NE(recorders[i]->First("enter"), nullptr);
+    }
+}
 
 }  // namespace
 }  // namespace Engine::PhysicsTest

@@ -298,6 +298,7 @@ TEST_F(RendererTest, TransparentSurfacesBlendFarToNearOverOpaqueOnes) {
 
 TEST_F(RendererTest, MeshesUploadOncePerVersionAndFreeWhenTheyDie) {
     auto shared = BoxMesh(1.0f);
+    shared->keepReadable = true;
     Add("A", shared, Color::red(), {-1, 0, 0});
     Add("B", shared, Color::red(), {1, 0, 0});
     GameObject* own = Add("C", BoxMesh(1.0f), Color::red(), {0, 1.5f, 0});
@@ -314,6 +315,35 @@ TEST_F(RendererTest, MeshesUploadOncePerVersionAndFreeWhenTheyDie) {
     Object::Destroy(own);
     Frames(2);
     EXPECT_EQ(Renderer::lastFrame().meshesOnGpu, 1) << "the destroyed object's mesh is freed";
+}
+
+TEST_F(RendererTest, AnUploadedMeshFreesItsArraysYetDrawsAndGetsThemBackWhenTheRendererGoes) {
+    auto box = BoxMesh(1.5f);
+    const std::vector<Vector3> vertices = box->vertices;
+    const std::vector<int> triangles = box->triangles;
+    Add("Red", box, Color::red(), {0, 0, 0});
+    ExpectNear(Shoot("freed_first").At(kWidth / 2, kHeight / 2), Color::red(), 3, "first frame");
+    EXPECT_TRUE(box->released());
+    EXPECT_TRUE(box->vertices.empty());
+    EXPECT_EQ(box->vertexCount(), static_cast<int>(vertices.size()));
+    EXPECT_EQ(box->GetSubMesh(0).indexCount, static_cast<int>(triangles.size()));
+    ExpectNear(Shoot("freed_later").At(kWidth / 2, kHeight / 2), Color::red(), 3, "a later frame draws the GPU copy");
+
+    Renderer::Shutdown();
+    EXPECT_FALSE(box->released());
+    EXPECT_EQ(box->vertices, vertices);
+    EXPECT_EQ(box->triangles, triangles);
+    Renderer::Install();
+    ExpectNear(Shoot("freed_again").At(kWidth / 2, kHeight / 2), Color::red(), 3, "a new renderer uploads it again");
+}
+
+TEST_F(RendererTest, AMeshKeptReadableKeepsItsArrays) {
+    auto box = BoxMesh(1.5f);
+    box->keepReadable = true;
+    Add("Red", box, Color::red(), {0, 0, 0});
+    Frames(1);
+    EXPECT_FALSE(box->released());
+    EXPECT_FALSE(box->vertices.empty());
 }
 
 TEST_F(RendererTest, ObjectsOutsideTheViewAreNotDrawn) {
