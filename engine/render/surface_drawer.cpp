@@ -228,6 +228,8 @@ void SurfaceDrawer::Finish() {
     glBindVertexArray(0);
     if (mirrored_) glFrontFace(GL_CW);
     mirrored_ = false;
+    // Passes between this one and the next (the sky, blob shadows) bind programs of their own.
+    current_ = nullptr;
 }
 
 void SurfaceDrawer::SetPointLights(const Surface& surface, const DrawItem& item) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/camera/camera.h"
+#include "engine/core/log.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/camera/post_process_layer.h"
@@ -294,6 +295,18 @@ TEST_F(RendererTest, TransparentSurfacesBlendFarToNearOverOpaqueOnes) {
     const Color underBlue = Color::Lerp(kBackground, Color::blue(), 0.5f);
     ExpectNear(image.At(kWidth / 2 - 35, kHeight / 2), Color::Lerp(underBlue, white, 0.5f), 3, "near glass over far");
     EXPECT_EQ(image.Alpha(kWidth / 2 - 35, kHeight / 2), 255);
+}
+
+// The sky draws between the opaque and the transparent surfaces with its own program bound.
+TEST_F(RendererTest, GlassOverALitBoxUnderTheSkyDrawsWithItsOwnProgram) {
+    camera->clearFlags = CameraClearFlags::Skybox;
+    Add("Box", BoxMesh(1.5f), Color::red(), {0, 0, 0});
+    Add("Glass", QuadMesh(true), {1, 1, 1, 0.5f}, {0, 0, -2}, ShaderKind::Transparent)->transform()->SetLocalScale({4, 4, 1});
+    Log::ClearErrors();
+    const Image image = Shoot("glass_under_sky");
+    EXPECT_EQ(Log::Errors(), std::vector<std::string>{});
+    const Rgb centre = image.At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(centre.g, 100) << "the glass's white is blended over the red box";
 }
 
 TEST_F(RendererTest, MeshesUploadOncePerVersionAndFreeWhenTheyDie) {
