@@ -128,6 +128,7 @@ bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& err
     idleSeconds = 0.0;
     firstFrameMs = -1.0;
     bool vsyncOn = false;
+    bool warming = true;
     auto last = Clock::now();
     while (!ReachedEnd(cl, hooks)) {
         Window::PumpEvents(events);
@@ -160,9 +161,13 @@ bool RunWindowed(const CommandLine& cl, const GameHooks& hooks, std::string& err
         if (firstFrameMs < 0.0) {
             firstFrameMs = LaunchClock::Milliseconds();
             Log::Message("First frame shown " + std::to_string(std::lround(firstFrameMs)) + " ms after launch");
+            // The first frame does not wait for the sound device; it mixed only that frame's few microseconds.
+            AudioDevice::Open(false);
         }
         const RenderStats stats = Renderer::lastFrame();
         profile.EndFrame(Clock::now(), stats);
+        // One program per frame while the start scene shows, so no later screen stops to compile one.
+        if (warming) warming = Renderer::WarmNextProgram();
         frameTiming.Add(profile.last(), stats);
         AutoQualitySession::ObserveFrame(profile.last().frameMs());
         if (Input::GetKeyDown(KeyCode::F3)) statsOverlay.Toggle();
@@ -218,9 +223,9 @@ int RunMain(int argc, const char* const* argv, const GameHooks& hooks) {
         Runtime::Shutdown();
         return gameStatus() != 0 ? gameStatus() : 1;
     }
-    AudioDevice::Open(cl.headless);
     bool ok = true;
     if (cl.headless) {
+        AudioDevice::Open(true);
         RunHeadless(cl, hooks);
     } else {
         ok = RunWindowed(cl, hooks, error);

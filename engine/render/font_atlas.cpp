@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/render/gl_mipmaps.h"
+
 namespace Engine {
 namespace {
 
@@ -39,9 +41,7 @@ bool FontAtlas::Load(const std::string& path, std::string& error) {
                     &flipped[static_cast<size_t>(kAtlasSize - 1 - y) * kAtlasSize]);
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, flipped.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadMipmapped(GL_R8, GL_RED, kAtlasSize, kAtlasSize, flipped.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -22,18 +22,34 @@ void Filtering(GLuint texture) {
 
 }  // namespace
 
-void FrameTargets::Build() {
+void FrameTargets::Build() { glGenVertexArrays(1, &emptyVertexArray_); }
+
+void FrameTargets::BuildBloom() {
+    if (bloom_.Built()) return;
     bloom_.Build(GlShaders::kScreenVertex, GlShaders::kBloomFragment);
     bloomSource_ = bloom_.Uniform("uSource");
     bloomStep_ = bloom_.Uniform("uStep");
     bloomThreshold_ = bloom_.Uniform("uThreshold");
+}
+
+void FrameTargets::BuildComposite() {
+    if (composite_.Built()) return;
     composite_.Build(GlShaders::kScreenVertex, GlShaders::kCompositeFragment);
     compositeScene_ = composite_.Uniform("uScene");
     compositeBloom_ = composite_.Uniform("uBloom");
     compositeBloomIntensity_ = composite_.Uniform("uBloomIntensity");
     compositeVignette_ = composite_.Uniform("uVignette");
     compositePost_ = composite_.Uniform("uPost");
-    glGenVertexArrays(1, &emptyVertexArray_);
+}
+
+bool FrameTargets::WarmProgram() {
+    if (!composite_.Built()) {
+        BuildComposite();
+        return true;
+    }
+    if (bloom_.Built()) return false;
+    BuildBloom();
+    return true;
 }
 
 void FrameTargets::Release() {
@@ -123,6 +139,7 @@ void FrameTargets::Bloom(const FrameContext& frame) {
     const int w = std::max(1, frame.sceneWidth / kBloomDivisor), h = std::max(1, frame.sceneHeight / kBloomDivisor);
     Make(bloomA_, w, h, 0, false);
     Make(bloomB_, w, h, 0, false);
+    BuildBloom();
     bloom_.Use();
     glUniform1i(bloomSource_, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -152,6 +169,7 @@ void FrameTargets::Composite(const FrameContext& frame, const PostSettings& post
     if (bloom) Bloom(frame);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, frame.screenWidth, frame.screenHeight);
+    BuildComposite();
     composite_.Use();
     glUniform1i(compositeScene_, 0);
     glUniform1i(compositeBloom_, 1);

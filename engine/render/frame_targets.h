@@ -18,8 +18,11 @@ struct PostSettings {
 
 class FrameTargets {
 public:
+    // The bloom and composite programs are compiled when first drawn with, or by WarmProgram.
     void Build();
     void Release();
+    // Compiles one program not built yet; false when both are.
+    bool WarmProgram();
     // Binds the scene's target for `frame` (its size already scaled) and says whether it is offscreen.
     bool Begin(const FrameContext& frame, bool postProcessing);
     // Resolves the samples and binds the window, ready for post-processing and the screen UI.
@@ -36,6 +39,8 @@ private:
     static void Make(Target& t, int width, int height, int samples, bool withDepth);
     static void Free(Target& t);
     void Bloom(const FrameContext& frame);
+    void BuildBloom();
+    void BuildComposite();
 
     Target scene_, multisampled_, bloomA_, bloomB_;
     GlProgram bloom_, composite_;

@@ -8,6 +8,8 @@
 namespace Engine {
 namespace {
 
+int builtCount = 0;
+
 std::string VersionHeader() {
     if (epoxy_is_desktop_gl()) return "#version 330 core\n";
     return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
@@ -50,11 +52,17 @@ void GlProgram::Build(const char* vertexSource, const char* fragmentSource, std:
         Log::Error(std::string("shader link: ") + log);
         ENGINE_ASSERT(false, "GlProgram::Build: built-in shaders failed to link (see the log above)");
     }
+    ++builtCount;
 }
 
 void GlProgram::Release() {
-    if (program_) glDeleteProgram(program_);
+    if (program_) {
+        glDeleteProgram(program_);
+        --builtCount;
+    }
     program_ = 0;
 }
+
+int GlProgram::BuiltCount() { return builtCount; }
 
 }  // namespace Engine

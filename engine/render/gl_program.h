@@ -21,6 +21,8 @@ public:
     void Release();
     void Use() const { glUseProgram(program_); }
     bool Built() const { return program_ != 0; }
+    // Programs built and not yet released, in every context.
+    static int BuiltCount();
     // -1 for a uniform the compiler dropped; GL ignores writes to it.
     GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
 

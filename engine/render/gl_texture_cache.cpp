@@ -1,5 +1,7 @@
 #include "engine/render/gl_texture_cache.h"
 
+#include "engine/render/gl_mipmaps.h"
+
 namespace Engine {
 namespace {
 
@@ -41,9 +43,11 @@ void GlTextureCache::Upload(const Texture& texture, Entry& entry) {
     glBindTexture(GL_TEXTURE_2D, entry.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     static_assert(sizeof(Color32) == 4, "Color32 must be four bytes to upload as RGBA8");
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture.pixels().data());
-    if (texture.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    const auto* texels = reinterpret_cast<const unsigned char*>(texture.pixels().data());
+    if (texture.mipmaps)
+        UploadMipmapped(GL_RGBA8, GL_RGBA, texture.width(), texture.height(), texels);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
     const GLint wrap = texture.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);

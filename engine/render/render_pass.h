@@ -41,6 +41,8 @@ public:
     virtual void Execute(FrameContext& frame) = 0;
     // Frees the pass's GL objects; the renderer calls it at shutdown while the context is still current.
     virtual void Release() {}
+    // A pass that builds its program on first use compiles it here ahead of time; false when it has none left.
+    virtual bool WarmProgram() { return false; }
 };
 
 }  // namespace Engine

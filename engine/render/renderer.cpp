@@ -223,6 +223,20 @@ void Renderer::Shutdown() {
     state.reset();
 }
 
+bool Renderer::WarmNextProgram() {
+    if (!state || !Window::IsOpen()) return false;
+    if (state->surfaces.WarmProgram() || state->shadowMap.WarmProgram() || state->targets.WarmProgram()) return true;
+    for (auto& slot : state->passes)
+        for (auto& pass : slot)
+            if (pass->WarmProgram()) return true;
+    return false;
+}
+
+void Renderer::WarmPrograms() {
+    while (WarmNextProgram()) {
+    }
+}
+
 RenderStats Renderer::lastFrame() { return state ? state->stats : RenderStats{}; }
 
 }  // namespace Engine

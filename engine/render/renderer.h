@@ -33,7 +33,7 @@ struct RenderStats {
 
 class Renderer {
 public:
-    // Builds the shaders in the window's context and hooks RenderFrame into the frame loop, after LateUpdate.
+    // Sets up in the window's context (programs wait for their first use) and hooks RenderFrame into the frame loop, after LateUpdate.
     // The window must be open.
     static void Install();
     static bool IsInstalled();
@@ -42,6 +42,10 @@ public:
     // Frees every GL object while the context is still current; Runtime::Shutdown calls it.
     static void Shutdown();
     static RenderStats lastFrame();
+    // Programs compile when first drawn with; a frame that first needs one pays for it. This compiles one
+    // ahead of time and says whether it did (false once all are built), so a few idle frames can take them.
+    static bool WarmNextProgram();
+    static void WarmPrograms();
 
     // Adds a pass at the end of its slot; it runs every frame until removed. Install first.
     static void AddPass(RenderPassSlot slot, std::shared_ptr<RenderPass> pass);

@@ -16,10 +16,13 @@ constexpr float kCasterReach = 120.0f;
 
 }  // namespace
 
-void ShadowMap::Build() {
+void ShadowMap::Build() { Resize(1); }
+
+bool ShadowMap::WarmProgram() {
+    if (program_.Built()) return false;
     program_.Build(GlShaders::kShadowVertex, GlShaders::kShadowFragment);
     localToClip_ = program_.Uniform("uLocalToClip");
-    Resize(1);
+    return true;
 }
 
 void ShadowMap::Release() {
@@ -96,6 +99,7 @@ void ShadowMap::Render(const std::vector<DrawItem>& casters, GlMeshCache& meshes
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
+    WarmProgram();
     program_.Use();
     for (const DrawItem& item : casters) {
         const GlMesh& mesh = meshes.Get(*item.mesh);

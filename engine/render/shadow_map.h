@@ -14,8 +14,11 @@ namespace Engine {
 
 class ShadowMap {
 public:
+    // The program is compiled on the first map drawn, or by WarmProgram.
     void Build();
     void Release();
+    // Compiles the program if it is not built yet; false when it was.
+    bool WarmProgram();
     // Where casters count this frame, or null when the quality draws no shadow map.
     const Frustum* Plan(const FrameContext& frame, Vector3 sunDirection);
     void Render(const std::vector<DrawItem>& casters, GlMeshCache& meshes, RenderStats& stats);

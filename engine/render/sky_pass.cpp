@@ -6,6 +6,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/math/mathf.h"
+#include "engine/render/gl_mipmaps.h"
 #include "engine/render/gl_shaders.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer_state.h"
@@ -44,9 +45,7 @@ GLuint MakeCloudNoise() {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kNoiseSize, kNoiseSize, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadMipmapped(GL_R8, GL_RED, kNoiseSize, kNoiseSize, texels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -88,6 +87,12 @@ public:
         ++frame.stats->triangles;
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
+    }
+
+    bool WarmProgram() override {
+        if (program_.Built()) return false;
+        Build();
+        return true;
     }
 
     void Release() override {

@@ -29,14 +29,13 @@ void NormalMatrix(const Matrix4x4& m, float out[9]) {
     }
 }
 
-void BuildSurface(Surface& s, bool lit, bool instanced, bool perVertex = false) {
-    std::string defines = lit ? "#define LIT\n" : "";
-    if (instanced) defines += "#define INSTANCED\n";
-    if (perVertex) defines += "#define PER_VERTEX\n";
+void BuildSurface(Surface& s) {
+    std::string defines = s.lit ? "#define LIT\n" : "";
+    if (s.instanced) defines += "#define INSTANCED\n";
+    if (s.perVertex) defines += "#define PER_VERTEX\n";
     defines += GlShaders::kSurfaceLighting;
     s.program.Build(GlShaders::kSurfaceVertex, GlShaders::kSurfaceFragment, defines);
     s.u.Find(s.program);
-    s.lit = lit;
     s.program.Use();
     glUniform1i(s.u.mainTex, kMainTextureUnit);
     glUniform1i(s.u.shadowMap, kShadowMapUnit);
@@ -109,13 +108,28 @@ void SurfaceUniforms::Find(const GlProgram& p) {
 }
 
 void SurfaceDrawer::Build() {
-    BuildSurface(lit_, true, false);
-    BuildSurface(unlit_, false, false);
-    BuildSurface(litInstanced_, true, true);
-    BuildSurface(unlitInstanced_, false, true);
-    BuildSurface(litPerVertex_, true, false, true);
-    BuildSurface(litPerVertexInstanced_, true, true, true);
+    auto kind = [](Surface& s, bool lit, bool instanced, bool perVertex) {
+        s.lit = lit;
+        s.instanced = instanced;
+        s.perVertex = perVertex;
+    };
+    kind(lit_, true, false, false);
+    kind(unlit_, false, false, false);
+    kind(litInstanced_, true, true, false);
+    kind(unlitInstanced_, false, true, false);
+    kind(litPerVertex_, true, false, true);
+    kind(litPerVertexInstanced_, true, true, true);
     glGenBuffers(1, &instanceBuffer_);
+}
+
+bool SurfaceDrawer::WarmProgram() {
+    for (Surface* s : {&lit_, &unlit_, &litInstanced_, &unlitInstanced_, &litPerVertex_, &litPerVertexInstanced_}) {
+        if (s->program.Built()) continue;
+        BuildSurface(*s);
+        current_ = nullptr;
+        return true;
+    }
+    return false;
 }
 
 void SurfaceDrawer::Release() {
@@ -126,8 +140,11 @@ void SurfaceDrawer::Release() {
 
 void SurfaceDrawer::BeginFrame(const FrameContext& frame, const SceneLighting& lighting, const ShadowSampling& shadows) {
     lighting_ = &lighting;
+    frame_ = frame;
+    shadows_ = shadows;
     perVertex_ = frame.quality.vertexLighting;
-    for (Surface* s : {&lit_, &unlit_, &litInstanced_, &unlitInstanced_, &litPerVertex_, &litPerVertexInstanced_}) SetFrameUniforms(*s, frame, lighting, shadows);
+    for (Surface* s : {&lit_, &unlit_, &litInstanced_, &unlitInstanced_, &litPerVertex_, &litPerVertexInstanced_})
+        if (s->program.Built()) SetFrameUniforms(*s, frame, lighting, shadows);
     glActiveTexture(GL_TEXTURE0 + kShadowMapUnit);
     glBindTexture(GL_TEXTURE_2D, shadows.depthTexture);
     glActiveTexture(GL_TEXTURE0 + kMainTextureUnit);
@@ -139,6 +156,11 @@ Surface& SurfaceDrawer::Pick(const Material& material, bool instanced) {
     const bool unlit = material.shader == ShaderKind::Unlit;
     Surface& litSurface = perVertex_ ? (instanced ? litPerVertexInstanced_ : litPerVertex_) : (instanced ? litInstanced_ : lit_);
     Surface& surface = unlit ? (instanced ? unlitInstanced_ : unlit_) : litSurface;
+    if (!surface.program.Built()) {
+        BuildSurface(surface);
+        SetFrameUniforms(surface, frame_, *lighting_, shadows_);
+        current_ = &surface;
+    }
     if (&surface != current_) {
         surface.program.Use();
         current_ = &surface;

@@ -28,6 +28,8 @@ struct Surface {
     GlProgram program;
     SurfaceUniforms u{};
     bool lit = false;
+    bool instanced = false;
+    bool perVertex = false;
 };
 
 // The sun's shadow map as the surfaces sample it.
@@ -50,8 +52,11 @@ inline constexpr int kShadowMapUnit = 1;
 
 class SurfaceDrawer {
 public:
+    // Programs are compiled when first drawn with, or by WarmProgram.
     void Build();
     void Release();
+    // Compiles one program not built yet; false when all are.
+    bool WarmProgram();
     // Per-frame uniforms of both programs: camera, sun, fog, shadows.
     void BeginFrame(const FrameContext& frame, const SceneLighting& lighting, const ShadowSampling& shadows);
     void Draw(const DrawItem& item, GlMeshCache& meshes, GlTextureCache& textures, RenderStats& stats);
@@ -73,6 +78,9 @@ private:
     GLuint instanceBuffer_ = 0;
     std::vector<float> instanceMatrices_;
     const SceneLighting* lighting_ = nullptr;
+    // This frame's, for a program first built partway through it.
+    FrameContext frame_{};
+    ShadowSampling shadows_{};
     Surface* current_ = nullptr;
     bool mirrored_ = false;
     bool perVertex_ = false;

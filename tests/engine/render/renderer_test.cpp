@@ -13,6 +13,7 @@
 #include "engine/core/time.h"
 #include "engine/camera/post_process_layer.h"
 #include "engine/render/blob_shadow.h"
+#include "engine/render/gl_program.h"
 #include "engine/render/light.h"
 #include "engine/render/light_pool.h"
 #include "engine/render/particle_system.h"
@@ -187,6 +188,27 @@ TEST_F(RendererTest, BoxesShowWhereTheCameraLooksWithNothingMirrored) {
     ExpectNear(image.At(kWidth / 2, kHeight / 2 - 80), {1.0f, 1.0f, 1.0f}, 3, "above: white box");
     ExpectNear(image.At(5, 5), kBackground, 1, "corner: background");
     EXPECT_EQ(image.Alpha(kWidth / 2 + 87, kHeight / 2), 255);
+}
+
+TEST_F(RendererTest, ProgramsCompileOnFirstUseAndWarmingBuildsTheRest) {
+    const int installed = GlProgram::BuiltCount();
+    Add("Lit", BoxMesh(1.5f), Color::red(), {0, 0, 0});
+    const Image lazy = Shoot("lazy_programs");
+    const int afterFirstFrame = GlProgram::BuiltCount();
+    EXPECT_GT(afterFirstFrame, installed) << "the lit box needs its program";
+
+    Renderer::WarmPrograms();
+    EXPECT_GT(GlProgram::BuiltCount(), afterFirstFrame) << "a solid-colour frame leaves the sky, bloom and more unbuilt";
+    EXPECT_FALSE(Renderer::WarmNextProgram());
+    const int warmed = GlProgram::BuiltCount();
+
+    // Programs built between frames take the next frame's uniforms like the ones built inside one.
+    Add("Unlit", BoxMesh(1.0f), Color::green(), {-2.5f, 0, 0}, ShaderKind::Unlit);
+    const Image warm = Shoot("warm_programs");
+    EXPECT_EQ(GlProgram::BuiltCount(), warmed) << "nothing is left to compile once warmed";
+    const Rgb a = lazy.At(kWidth / 2, kHeight / 2), b = warm.At(kWidth / 2, kHeight / 2);
+    EXPECT_EQ(std::tie(a.r, a.g, a.b), std::tie(b.r, b.g, b.b));
+    ExpectNear(warm.At(kWidth / 2 - 87, kHeight / 2), Color::green(), 1, "unlit box drawn by a warmed program");
 }
 
 TEST_F(RendererTest, OnlyClockwiseFacesShow) {
