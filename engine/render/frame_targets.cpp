@@ -27,13 +27,17 @@ void FrameTargets::Build() {
     bloomSource_ = bloom_.Uniform("uSource");
     bloomStep_ = bloom_.Uniform("uStep");
     bloomThreshold_ = bloom_.Uniform("uThreshold");
-    composite_.Build(GlShaders::kScreenVertex, GlShaders::kCompositeFragment);
-    compositeScene_ = composite_.Uniform("uScene");
-    compositeBloom_ = composite_.Uniform("uBloom");
-    compositeBloomIntensity_ = composite_.Uniform("uBloomIntensity");
-    compositeVignette_ = composite_.Uniform("uVignette");
-    compositePost_ = composite_.Uniform("uPost");
+    composite_.Build({});
+    compositeBloom_.Build("#define BLOOM\n");
     glGenVertexArrays(1, &emptyVertexArray_);
+}
+
+void FrameTargets::CompositeProgram::Build(std::string_view defines) {
+    program.Build(GlShaders::kCompositeVertex, GlShaders::kCompositeFragment, defines);
+    scene = program.Uniform("uScene");
+    bloom = program.Uniform("uBloom");
+    bloomIntensity = program.Uniform("uBloomIntensity");
+    vignette = program.Uniform("uVignette");
 }
 
 void FrameTargets::Release() {
@@ -42,7 +46,8 @@ void FrameTargets::Release() {
     Free(bloomA_);
     Free(bloomB_);
     bloom_.Release();
-    composite_.Release();
+    composite_.program.Release();
+    compositeBloom_.program.Release();
     if (emptyVertexArray_) glDeleteVertexArrays(1, &emptyVertexArray_);
     emptyVertexArray_ = 0;
 }
@@ -152,17 +157,19 @@ void FrameTargets::Composite(const FrameContext& frame, const PostSettings& post
     if (bloom) Bloom(frame);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, frame.screenWidth, frame.screenHeight);
-    composite_.Use();
-    glUniform1i(compositeScene_, 0);
-    glUniform1i(compositeBloom_, 1);
-    glUniform1f(compositeBloomIntensity_, bloom ? post.bloomIntensity : 0.0f);
-    glUniform1f(compositeVignette_, post.vignette);
-    glUniform1i(compositePost_, post.enabled ? 1 : 0);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, bloom ? bloomB_.color : scene_.color);
+    const CompositeProgram& composite = bloom ? compositeBloom_ : composite_;
+    composite.program.Use();
+    glUniform1i(composite.scene, 0);
+    glUniform1i(composite.bloom, 1);
+    glUniform1f(composite.bloomIntensity, post.bloomIntensity);
+    glUniform1f(composite.vignette, post.enabled ? post.vignette : 0.0f);
+    if (bloom) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, bloomB_.color);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene_.color);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, GlShaders::kCompositeGridVertices);
     glBindVertexArray(0);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);

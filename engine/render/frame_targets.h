@@ -38,10 +38,14 @@ private:
     void Bloom(const FrameContext& frame);
 
     Target scene_, multisampled_, bloomA_, bloomB_;
-    GlProgram bloom_, composite_;
+    struct CompositeProgram {
+        GlProgram program;
+        GLint scene = -1, bloom = -1, bloomIntensity = -1, vignette = -1;
+        void Build(std::string_view defines);
+    };
+    GlProgram bloom_;
     GLint bloomSource_ = -1, bloomStep_ = -1, bloomThreshold_ = -1;
-    GLint compositeScene_ = -1, compositeBloom_ = -1, compositeBloomIntensity_ = -1, compositeVignette_ = -1,
-          compositePost_ = -1;
+    CompositeProgram composite_, compositeBloom_;
     GLuint emptyVertexArray_ = 0;
     bool offscreen_ = false;
     bool multisampling_ = false;
