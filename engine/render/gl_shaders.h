@@ -305,6 +305,9 @@ void main() {
     vec4 t = texture(uMainTex, vUv);
     if (uCoverageInRed) t = vec4(1.0, 1.0, 1.0, t.r);
     vec4 c = vColor * t;
+    // Every blend here leaves the pixel as it was at zero alpha; a software rasteriser skips the blend and
+    // the write of a block whose pixels all drop out (the clear parts of glyphs, discs and rounded corners).
+    if (c.a <= 0.0) discard;
     float visibility = 1.0;
     // Screen drawing has no fog: it skips the distance.
     if (uFogMode != 0) {
