@@ -20,6 +20,8 @@ void Filtering(GLuint texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+constexpr std::string_view kBloomDefine = "#define BLOOM\n";
+
 }  // namespace
 
 void FrameTargets::Build() { glGenVertexArrays(1, &emptyVertexArray_); }
@@ -32,24 +34,26 @@ void FrameTargets::BuildBloom() {
     bloomThreshold_ = bloom_.Uniform("uThreshold");
 }
 
-void FrameTargets::BuildComposite() {
-    if (composite_.Built()) return;
-    composite_.Build(GlShaders::kScreenVertex, GlShaders::kCompositeFragment);
-    compositeScene_ = composite_.Uniform("uScene");
-    compositeBloom_ = composite_.Uniform("uBloom");
-    compositeBloomIntensity_ = composite_.Uniform("uBloomIntensity");
-    compositeVignette_ = composite_.Uniform("uVignette");
-    compositePost_ = composite_.Uniform("uPost");
-}
-
 bool FrameTargets::WarmProgram() {
-    if (!composite_.Built()) {
-        BuildComposite();
+    if (!composite_.program.Built()) {
+        composite_.Build({});
+        return true;
+    }
+    if (!compositeBloom_.program.Built()) {
+        compositeBloom_.Build(kBloomDefine);
         return true;
     }
     if (bloom_.Built()) return false;
     BuildBloom();
     return true;
+}
+
+void FrameTargets::CompositeProgram::Build(std::string_view defines) {
+    program.Build(GlShaders::kCompositeVertex, GlShaders::kCompositeFragment, defines);
+    scene = program.Uniform("uScene");
+    bloom = program.Uniform("uBloom");
+    bloomIntensity = program.Uniform("uBloomIntensity");
+    vignette = program.Uniform("uVignette");
 }
 
 void FrameTargets::Release() {
@@ -58,7 +62,8 @@ void FrameTargets::Release() {
     Free(bloomA_);
     Free(bloomB_);
     bloom_.Release();
-    composite_.Release();
+    composite_.program.Release();
+    compositeBloom_.program.Release();
     if (emptyVertexArray_) glDeleteVertexArrays(1, &emptyVertexArray_);
     emptyVertexArray_ = 0;
 }
@@ -169,18 +174,20 @@ void FrameTargets::Composite(const FrameContext& frame, const PostSettings& post
     if (bloom) Bloom(frame);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, frame.screenWidth, frame.screenHeight);
-    BuildComposite();
-    composite_.Use();
-    glUniform1i(compositeScene_, 0);
-    glUniform1i(compositeBloom_, 1);
-    glUniform1f(compositeBloomIntensity_, bloom ? post.bloomIntensity : 0.0f);
-    glUniform1f(compositeVignette_, post.vignette);
-    glUniform1i(compositePost_, post.enabled ? 1 : 0);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, bloom ? bloomB_.color : scene_.color);
+    CompositeProgram& composite = bloom ? compositeBloom_ : composite_;
+    if (!composite.program.Built()) composite.Build(bloom ? kBloomDefine : "");
+    composite.program.Use();
+    glUniform1i(composite.scene, 0);
+    glUniform1i(composite.bloom, 1);
+    glUniform1f(composite.bloomIntensity, post.bloomIntensity);
+    glUniform1f(composite.vignette, post.enabled ? post.vignette : 0.0f);
+    if (bloom) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, bloomB_.color);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene_.color);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, GlShaders::kCompositeGridVertices);
     glBindVertexArray(0);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);

@@ -21,7 +21,7 @@ public:
     // The bloom and composite programs are compiled when first drawn with, or by WarmProgram.
     void Build();
     void Release();
-    // Compiles one program not built yet; false when both are.
+    // Compiles one program not built yet; false when all are.
     bool WarmProgram();
     // Binds the scene's target for `frame` (its size already scaled) and says whether it is offscreen.
     bool Begin(const FrameContext& frame, bool postProcessing);
@@ -40,13 +40,16 @@ private:
     static void Free(Target& t);
     void Bloom(const FrameContext& frame);
     void BuildBloom();
-    void BuildComposite();
 
     Target scene_, multisampled_, bloomA_, bloomB_;
-    GlProgram bloom_, composite_;
+    struct CompositeProgram {
+        GlProgram program;
+        GLint scene = -1, bloom = -1, bloomIntensity = -1, vignette = -1;
+        void Build(std::string_view defines);
+    };
+    GlProgram bloom_;
     GLint bloomSource_ = -1, bloomStep_ = -1, bloomThreshold_ = -1;
-    GLint compositeScene_ = -1, compositeBloom_ = -1, compositeBloomIntensity_ = -1, compositeVignette_ = -1,
-          compositePost_ = -1;
+    CompositeProgram composite_, compositeBloom_;
     GLuint emptyVertexArray_ = 0;
     bool offscreen_ = false;
     bool multisampling_ = false;

@@ -305,6 +305,9 @@ void main() {
     vec4 t = texture(uMainTex, vUv);
     if (uCoverageInRed) t = vec4(1.0, 1.0, 1.0, t.r);
     vec4 c = vColor * t;
+    // Every blend here leaves the pixel as it was at zero alpha; a software rasteriser skips the blend and
+    // the write of a block whose pixels all drop out (the clear parts of glyphs, discs and rounded corners).
+    if (c.a <= 0.0) discard;
     float visibility = 1.0;
     // Screen drawing has no fog: it skips the distance.
     if (uFogMode != 0) {
@@ -350,25 +353,47 @@ void main() {
 }
 )";
 
+// The scene stretched over the window on a grid whose corners carry the vignette: a software rasteriser
+// pays per window pixel here, so the pixels only fetch and multiply.
+inline constexpr const char* kCompositeVertex = R"(
+uniform float uVignette;
+
+out vec2 vUv;
+out float vShade;
+
+const int kColumns = 32, kRows = 18;
+const ivec2 kCorners[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(0, 1), ivec2(0, 1), ivec2(1, 0), ivec2(1, 1));
+
+void main() {
+    int cell = gl_VertexID / 6;
+    vec2 p = vec2(ivec2(cell % kColumns, cell / kColumns) + kCorners[gl_VertexID % 6]) / vec2(kColumns, kRows);
+    vUv = p;
+    vec2 d = p - 0.5;
+    vShade = 1.0 - uVignette * smoothstep(0.2, 0.75, dot(d, d) * 2.0);
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+inline constexpr int kCompositeGridVertices = 32 * 18 * 6;
+
+// BLOOM adds the blurred glow; without it the scene is read once.
 inline constexpr const char* kCompositeFragment = R"(
 in vec2 vUv;
+in float vShade;
 
 uniform sampler2D uScene;
+#ifdef BLOOM
 uniform sampler2D uBloom;
 uniform float uBloomIntensity;
-uniform float uVignette;
-uniform bool uPost;
+#endif
 
 layout(location = 0) out vec4 fragColor;
 
 void main() {
     vec3 c = texture(uScene, vUv).rgb;
-    if (uPost) {
-        c += texture(uBloom, vUv).rgb * uBloomIntensity;
-        vec2 d = vUv - 0.5;
-        c *= 1.0 - uVignette * smoothstep(0.2, 0.75, dot(d, d) * 2.0);
-    }
-    fragColor = vec4(c, 1.0);
+#ifdef BLOOM
+    c += texture(uBloom, vUv).rgb * uBloomIntensity;
+#endif
+    fragColor = vec4(c * vShade, 1.0);
 }
 )";
 
