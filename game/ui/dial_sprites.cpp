@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/graphic.h"
+#include "game/shared/paint_mode.h"
 #include "game/ui/ui_theme.h"
 
 namespace Korvane::DialSprites {
@@ -16,15 +17,14 @@ constexpr float kStroke = kRingSize * 0.045f;  // half the stroke
 }  // namespace
 
 std::shared_ptr<Engine::Sprite> ArcRing() {
-    static const std::shared_ptr<Engine::Sprite> sprite = UiTheme::ShapeSprite("Dial Arc", kRingSize, kRingSize, [](float x, float y) {
+    return OncePerMode([] { return UiTheme::ShapeSprite("Dial Arc", kRingSize, kRingSize, [](float x, float y) {
         const float c = kRingSize * 0.5f;
         return std::abs(std::hypot(x - c, y - c) - (c - kStroke - 1.0f)) - kStroke;
-    });
-    return sprite;
+    }); });
 }
 
 std::shared_ptr<Engine::Sprite> Ticks() {
-    static const std::shared_ptr<Engine::Sprite> sprite = UiTheme::ShapeSprite("Dial Ticks", kRingSize, kRingSize, [](float x, float y) {
+    return OncePerMode([] { return UiTheme::ShapeSprite("Dial Ticks", kRingSize, kRingSize, [](float x, float y) {
         const float c = kRingSize * 0.5f;
         const float dx = x - c, dy = y - c;
         const float radius = std::hypot(dx, dy);
@@ -45,19 +45,17 @@ std::shared_ptr<Engine::Sprite> Ticks() {
         const float halfWidth = major ? 5.0f : 3.0f;
         const float alongRadius = std::abs(radius - (outer - length * 0.5f)) - length * 0.5f;
         return std::max(across - halfWidth, alongRadius);
-    });
-    return sprite;
+    }); });
 }
 
 std::shared_ptr<Engine::Sprite> Needle() {
-    static const std::shared_ptr<Engine::Sprite> sprite = UiTheme::ShapeSprite("Dial Needle", 32, 256, [](float x, float y) {
+    return OncePerMode([] { return UiTheme::ShapeSprite("Dial Needle", 32, 256, [](float x, float y) {
         // Tapers from 13 px half width at the base to 3 at the tip, with round ends.
         const float t = std::clamp((y - 16.0f) / 224.0f, 0.0f, 1.0f);
         const float half = 13.0f - 10.0f * t;
         const float cy = std::clamp(y, 16.0f, 240.0f);
         return std::hypot(x - 16.0f, y - cy) - half;
-    });
-    return sprite;
+    }); });
 }
 
 }  // namespace Korvane::DialSprites
