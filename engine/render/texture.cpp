@@ -14,19 +14,21 @@ int Wrap(int i, int size, TextureWrapMode mode) {
 
 }  // namespace
 
-Texture::Texture(int width, int height)
-    : width_(std::max(width, 1)),
-      height_(std::max(height, 1)),
-      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), Color32(255, 255, 255, 255)) {}
+Texture::Texture(int width, int height, TexturePixels storage)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)) {
+    if (storage == TexturePixels::Stored) pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), Color32(255, 255, 255, 255));
+}
 
 size_t Texture::Index(int x, int y) const {
     return static_cast<size_t>(Wrap(y, height_, wrapMode)) * static_cast<size_t>(width_) +
            static_cast<size_t>(Wrap(x, width_, wrapMode));
 }
 
-Color32 Texture::GetPixel(int x, int y) const { return pixels_[Index(x, y)]; }
+Color32 Texture::GetPixel(int x, int y) const { return isBlank() ? Color32(255, 255, 255, 255) : pixels_[Index(x, y)]; }
 
-void Texture::SetPixel(int x, int y, Color32 c) { pixels_[Index(x, y)] = c; }
+void Texture::SetPixel(int x, int y, Color32 c) {
+    if (!isBlank()) pixels_[Index(x, y)] = c;
+}
 
 Color Texture::GetPixelBilinear(float u, float v) const {
     // Texel centres sit at half steps, as in GL.

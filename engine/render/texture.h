@@ -13,11 +13,14 @@ namespace Engine {
 enum class TextureWrapMode { Repeat, Clamp };
 // Trilinear blends mipmaps too, so grain far down the road fades instead of shimmering.
 enum class FilterMode { Point, Bilinear, Trilinear };
+// A blank texture has its size and settings but stores no pixels: it reads as opaque white and ignores
+// writes, for runs that never draw it.
+enum class TexturePixels { Stored, Blank };
 
 class Texture {
 public:
     // Filled with opaque white. Sizes below 1 become 1.
-    Texture(int width, int height);
+    Texture(int width, int height, TexturePixels storage = TexturePixels::Stored);
 
     std::string name;
     TextureWrapMode wrapMode = TextureWrapMode::Repeat;
@@ -31,6 +34,8 @@ public:
     void SetPixel(int x, int y, Color32 c);
     // Bilinear lookup at uv, wrapped or clamped like the GPU does.
     Color GetPixelBilinear(float u, float v) const;
+    bool isBlank() const { return pixels_.empty(); }
+    // Empty when blank.
     const std::vector<Color32>& pixels() const { return pixels_; }
     // Sends the pixels and the sampler settings up again on the next draw.
     void Apply() { ++version_; }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/math/noise.h"
+#include "game/shared/paint_mode.h"
 
 namespace Korvane::SurfaceTextures {
 namespace {
@@ -30,8 +31,9 @@ float TiledNoise(float x, float y, float cells) {
 
 std::shared_ptr<Engine::Texture> Make(const char* name, const std::function<float(int, int)>& grey,
                                       const std::function<float(int, int)>& warm = nullptr) {
-    auto texture = std::make_shared<Engine::Texture>(kSize, kSize);
+    auto texture = PaintTarget(kSize, kSize);
     texture->name = name;
+    if (texture->isBlank()) return texture;
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             const float g = std::clamp(grey(x, y), 0.0f, 1.0f);
@@ -109,33 +111,27 @@ std::shared_ptr<Engine::Texture> MakeWater() {
 }  // namespace
 
 std::shared_ptr<Engine::Texture> Water() {
-    static const auto texture = MakeWater();
-    return texture;
+    return OncePerMode([] { return MakeWater(); });
 }
 
 std::shared_ptr<Engine::Texture> Asphalt() {
-    static const auto texture = MakeAsphalt();
-    return texture;
+    return OncePerMode([] { return MakeAsphalt(); });
 }
 
 std::shared_ptr<Engine::Texture> AsphaltPatch() {
-    static const auto texture = MakeAsphaltPatch();
-    return texture;
+    return OncePerMode([] { return MakeAsphaltPatch(); });
 }
 
 std::shared_ptr<Engine::Texture> Sand() {
-    static const auto texture = MakeSand();
-    return texture;
+    return OncePerMode([] { return MakeSand(); });
 }
 
 std::shared_ptr<Engine::Texture> Field() {
-    static const auto texture = MakeField();
-    return texture;
+    return OncePerMode([] { return MakeField(); });
 }
 
 std::shared_ptr<Engine::Texture> Facade() {
-    static const auto texture = MakeFacade();
-    return texture;
+    return OncePerMode([] { return MakeFacade(); });
 }
 
 }  // namespace Korvane::SurfaceTextures

@@ -171,12 +171,17 @@ Engine::Rect IconSheet::CellOf(Icon icon) const {
             static_cast<float>(kCell)};
 }
 
-IconSheet BuildIconSheet() {
+IconSheet IconSheetLayout() {
     IconSheet sheet;
-    const int count = static_cast<int>(Icon::Count);
-    const int rows = (count + kColumns - 1) / kColumns;
+    const int rows = (static_cast<int>(Icon::Count) + kColumns - 1) / kColumns;
     sheet.width = kColumns * IconSheet::kCell;
     sheet.height = rows * IconSheet::kCell;
+    return sheet;
+}
+
+IconSheet BuildIconSheet() {
+    IconSheet sheet = IconSheetLayout();
+    const int count = static_cast<int>(Icon::Count);
     sheet.pixels.assign(static_cast<size_t>(sheet.width) * static_cast<size_t>(sheet.height), Engine::Color32{255, 255, 255, 0});
     for (int i = 0; i < count; ++i) {
         const Engine::Rect cell = sheet.CellOf(static_cast<Icon>(i));

@@ -46,5 +46,7 @@ struct IconSheet {
 
 // Paints every icon; the same sheet on every call.
 IconSheet BuildIconSheet();
+// The sheet's size without its pixels.
+IconSheet IconSheetLayout();
 
 }  // namespace Korvane

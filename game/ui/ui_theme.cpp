@@ -13,6 +13,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "game/shared/cached_texture.h"
+#include "game/shared/paint_mode.h"
 
 namespace Korvane::UiTheme {
 namespace {
@@ -21,10 +22,11 @@ using Engine::Color32;
 
 // A white texture whose alpha is the coverage of a shape given as a signed distance (negative inside).
 std::shared_ptr<Engine::Texture> Coverage(int width, int height, const std::function<float(float, float)>& distance) {
-    auto texture = std::make_shared<Engine::Texture>(width, height);
+    auto texture = PaintTarget(width, height);
     texture->wrapMode = Engine::TextureWrapMode::Clamp;
     texture->filterMode = Engine::FilterMode::Bilinear;
     texture->mipmaps = false;
+    if (texture->isBlank()) return texture;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const float d = distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
@@ -43,21 +45,24 @@ std::shared_ptr<Engine::Sprite> WholeSprite(std::string name, std::shared_ptr<En
 }
 
 std::shared_ptr<Engine::Texture> IconTexture() {
-    static const std::shared_ptr<Engine::Texture> texture = CachedTexture("Icons", "sheet", [] {
-        const IconSheet sheet = BuildIconSheet();
-        auto t = std::make_shared<Engine::Texture>(sheet.width, sheet.height);
-        t->name = "Icons";
-        t->wrapMode = Engine::TextureWrapMode::Clamp;
-        t->filterMode = Engine::FilterMode::Trilinear;
-        for (int y = 0; y < sheet.height; ++y)
-            for (int x = 0; x < sheet.width; ++x) t->SetPixel(x, y, sheet.At(x, y));
-        return t;
+    return OncePerMode([] {
+        return CachedTexture("Icons", "sheet", [] {
+            const IconSheet layout = IconSheetLayout();
+            auto t = PaintTarget(layout.width, layout.height);
+            t->name = "Icons";
+            t->wrapMode = Engine::TextureWrapMode::Clamp;
+            t->filterMode = Engine::FilterMode::Trilinear;
+            if (t->isBlank()) return t;
+            const IconSheet sheet = BuildIconSheet();
+            for (int y = 0; y < sheet.height; ++y)
+                for (int x = 0; x < sheet.width; ++x) t->SetPixel(x, y, sheet.At(x, y));
+            return t;
+        });
     });
-    return texture;
 }
 
 const std::vector<std::shared_ptr<Engine::Sprite>>& IconSprites() {
-    static const std::vector<std::shared_ptr<Engine::Sprite>> sprites = [] {
+    return OncePerMode([] {
         IconSheet cells;  // the sheet's layout only, to find each icon's cell in the texture
         cells.width = IconTexture()->width();
         cells.height = IconTexture()->height();
@@ -70,14 +75,13 @@ const std::vector<std::shared_ptr<Engine::Sprite>>& IconSprites() {
             out.push_back(std::move(sprite));
         }
         return out;
-    }();
-    return sprites;
+    });
 }
 
 }  // namespace
 
 std::shared_ptr<Engine::Sprite> RoundedRect() {
-    static const std::shared_ptr<Engine::Sprite> sprite = [] {
+    return OncePerMode([] {
         constexpr int kSize = 64;
         constexpr float kRadius = 24;
         auto s = WholeSprite("Rounded", Coverage(kSize, kSize, [](float x, float y) {
@@ -88,27 +92,26 @@ std::shared_ptr<Engine::Sprite> RoundedRect() {
         }));
         s->border = {kRadius + 2, kRadius + 2, kRadius + 2, kRadius + 2};
         return s;
-    }();
-    return sprite;
+    });
 }
 
 std::shared_ptr<Engine::Sprite> Disc() {
-    static const std::shared_ptr<Engine::Sprite> sprite = WholeSprite("Disc", Coverage(128, 128, [](float x, float y) {
-        return std::hypot(x - 64.0f, y - 64.0f) - 63.0f;
-    }));
-    return sprite;
+    return OncePerMode([] {
+        return WholeSprite("Disc", Coverage(128, 128, [](float x, float y) { return std::hypot(x - 64.0f, y - 64.0f) - 63.0f; }));
+    });
 }
 
 std::shared_ptr<Engine::Sprite> Ring() {
-    static const std::shared_ptr<Engine::Sprite> sprite = WholeSprite("Ring", Coverage(256, 256, [](float x, float y) {
-        return std::abs(std::hypot(x - 128.0f, y - 128.0f) - 121.0f) - 6.0f;
-    }));
-    return sprite;
+    return OncePerMode([] {
+        return WholeSprite("Ring", Coverage(256, 256, [](float x, float y) {
+            return std::abs(std::hypot(x - 128.0f, y - 128.0f) - 121.0f) - 6.0f;
+        }));
+    });
 }
 
 std::shared_ptr<Engine::Sprite> Gradient() {
-    static const std::shared_ptr<Engine::Sprite> sprite = [] {
-        auto texture = std::make_shared<Engine::Texture>(4, 64);
+    return OncePerMode([] {
+        auto texture = PaintTarget(4, 64);
         texture->wrapMode = Engine::TextureWrapMode::Clamp;
         texture->filterMode = Engine::FilterMode::Bilinear;
         texture->mipmaps = false;
@@ -116,8 +119,7 @@ std::shared_ptr<Engine::Sprite> Gradient() {
             for (int x = 0; x < 4; ++x)
                 texture->SetPixel(x, y, Color32{255, 255, 255, static_cast<std::uint8_t>(255 - y * 4)});
         return WholeSprite("Gradient", texture);
-    }();
-    return sprite;
+    });
 }
 
 std::shared_ptr<Engine::Sprite> ShapeSprite(std::string name, int width, int height, const std::function<float(float, float)>& distance) {

@@ -46,6 +46,18 @@ TEST(TextureTest, SizesBelowOneBecomeOneWhitePixel) {
     EXPECT_EQ(t.GetPixel(0, 0), Color32(255, 255, 255, 255));
 }
 
+TEST(TextureTest, ABlankTextureHasItsSizeButStoresNoPixels) {
+    Texture t(64, 32, TexturePixels::Blank);
+    EXPECT_EQ(t.width(), 64);
+    EXPECT_EQ(t.height(), 32);
+    EXPECT_TRUE(t.isBlank());
+    EXPECT_TRUE(t.pixels().empty());
+    t.SetPixel(3, 4, {0, 0, 0, 0});
+    EXPECT_EQ(t.GetPixel(3, 4), Color32(255, 255, 255, 255));
+    EXPECT_NEAR(t.GetPixelBilinear(0.3f, 0.7f).a, 1.0f, 1e-6f);
+    EXPECT_FALSE(Texture(2, 2).isBlank());
+}
+
 TEST(SubMeshTest, TheFirstAddedSubMeshSplitsOffTheTrianglesAlreadyThere) {
     Mesh mesh;
     mesh.vertices = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};

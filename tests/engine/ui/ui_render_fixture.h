@@ -10,6 +10,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui_pass.h"
@@ -45,6 +46,8 @@ public:
     void SetUp() override {
         if (!Engine::Window::IsOpen()) GTEST_SKIP() << "no GL context on this machine: " << openError_;
         UiFixture::SetUp();
+        // A drawn test is a windowed run: what is painted only for the screen must be painted.
+        Engine::Application::SetHeadless(false);
         Engine::Renderer::Install();
         Engine::Renderer::AddPass(Engine::RenderPassSlot::ScreenUi, Engine::MakeUiPass());
         Engine::GameObject* go = Engine::GameObject::Create("Main Camera");
@@ -56,6 +59,7 @@ public:
     void TearDown() override {
         if (!Engine::Window::IsOpen()) return;
         UiFixture::TearDown();
+        Engine::Application::SetHeadless(true);
     }
     // Two frames drawn, then the window as a PNG in the test's temporary folder.
     Image Shoot(const std::string& name) {
