@@ -150,15 +150,6 @@ def main():
     table = Table([name for name, _ in builds])
     dash = "–"
 
-    long_runs = {}
-    if not opts.skip_long:
-        def long_run(name):
-            with tempfile.TemporaryDirectory() as wav:
-                long_runs[name] = window_race(exe[name], 0, 300, False, os.path.join(wav, "out.wav"))
-        threads = [threading.Thread(target=long_run, args=(name,)) for name, _ in builds]
-        for t in threads:
-            t.start()
-
     start = {name: headless(exe[name], "Highway", 0, [], 0) for name, _ in builds}
     table.add("headless start (`--race NormalDrive Highway --seconds 0`), s", "",
               [f"{start[n][0]:.3f}" for n, _ in builds], load())
@@ -201,8 +192,17 @@ def main():
     table.add("window start (second launch, caches warm)", "≤ 150 ms; garage ≤ 1 s beyond the waits", cells, load())
 
     if not opts.skip_long:
-        for t in threads:
-            t.join()
+        # Memory does not depend on the load, so both builds run these side by side, after the timed rows.
+        long_runs = {}
+
+        def long_run(name):
+            with tempfile.TemporaryDirectory() as wav:
+                long_runs[name] = window_race(exe[name], 0, 300, False, os.path.join(wav, "out.wav"))
+        workers = [threading.Thread(target=long_run, args=(name,)) for name, _ in builds]
+        for worker in workers:
+            worker.start()
+        for worker in workers:
+            worker.join()
         table.add("window peak memory, 300 s night race with sound and music", "≤ 150 MB",
                   [f"{long_runs[n][1]:.0f} MB (race {long_runs[n][0].get('gameSeconds', 0):.0f} s)" for n, _ in builds],
                   load())
