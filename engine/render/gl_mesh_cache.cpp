@@ -165,6 +165,15 @@ void GlMeshCache::Sweep() {
     }
 }
 
+bool GlMeshCache::ReadBack(Mesh& mesh) {
+    if (!mesh.released()) return true;
+    const auto it = entries_.find(&mesh);
+    if (it == entries_.end()) return false;
+    Restore(mesh, it->second);
+    mesh.keepReadable = true;
+    return true;
+}
+
 void GlMeshCache::Clear() {
     for (auto& [key, entry] : entries_) {
         if (auto mesh = entry.owner.lock(); mesh && mesh->released()) Restore(*mesh, entry);

@@ -37,6 +37,8 @@ public:
     void Sweep();
     // Frees everything, giving released meshes their arrays back; the GL context must still be current.
     void Clear();
+    // Fills a freed mesh's arrays again from its GL copy and keeps them from now on; false when it has none.
+    bool ReadBack(Mesh& mesh);
 
     int size() const { return static_cast<int>(entries_.size()); }
     // Uploads since the start, first ones and re-uploads alike.

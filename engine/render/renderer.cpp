@@ -239,4 +239,9 @@ void Renderer::WarmPrograms() {
 
 RenderStats Renderer::lastFrame() { return state ? state->stats : RenderStats{}; }
 
+bool Renderer::ReadMeshBack(Mesh& mesh) {
+    if (!mesh.released()) return true;
+    return state && state->meshes.ReadBack(mesh);
+}
+
 }  // namespace Engine

@@ -14,6 +14,8 @@
 
 namespace Engine {
 
+class Mesh;
+
 struct RenderStats {
     // Every draw of the frame: surfaces, shadow casters, effects and full-screen passes.
     int drawCalls = 0;
@@ -42,6 +44,9 @@ public:
     // Frees every GL object while the context is still current; Runtime::Shutdown calls it.
     static void Shutdown();
     static RenderStats lastFrame();
+    // For code that must read a mesh after it was drawn (its arrays are freed on upload): false when
+    // neither the mesh nor the renderer has them.
+    static bool ReadMeshBack(Mesh& mesh);
     // Programs compile when first drawn with; a frame that first needs one pays for it. This compiles one
     // ahead of time and says whether it did (false once all are built), so a few idle frames can take them.
     static bool WarmNextProgram();

@@ -10,6 +10,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
 #include "engine/render/mesh_merge.h"
+#include "engine/render/renderer.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace Korvane::StaticBatch {
@@ -40,7 +41,8 @@ void Collect(Engine::GameObject& go, const Engine::Matrix4x4& parentToRoot, std:
     const Engine::Matrix4x4 toRoot = parentToRoot * Engine::Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
     auto* filter = go.GetComponent<Engine::MeshFilter>();
     auto* renderer = go.GetComponent<Engine::MeshRenderer>();
-    if (filter && renderer && renderer->enabled && filter->mesh && !filter->mesh->triangles.empty() &&
+    if (filter && renderer && renderer->enabled && filter->mesh && Engine::Renderer::ReadMeshBack(*filter->mesh) &&
+        !filter->mesh->triangles.empty() &&
         filter->mesh->subMeshCount() == 1 && renderer->materials.size() == 1 && renderer->materials.front() &&
         renderer->materials.front()->shader != Engine::ShaderKind::Transparent) {
         const Key key{renderer->materials.front().get(), renderer->castShadows, go.layer()};

@@ -25,6 +25,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
+#include "tests/engine/render/offscreen_window.h"
 #include "tests/engine/core/core_test_support.h"
 #include "tests/engine/render/test_image.h"
 
@@ -81,40 +82,14 @@ void ExpectNear(Rgb actual, Color expected, int tolerance, const char* where) {
     EXPECT_NEAR(actual.b, Byte(expected.b), tolerance) << where;
 }
 
-// The GL driver (Mesa's JIT) keeps allocations of its own until the process ends; they are not ours to free.
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-void IgnoreDriverAllocations(bool ignore) {
-    if (ignore)
-        __lsan_disable();
-    else
-        __lsan_enable();
-}
-#else
-void IgnoreDriverAllocations(bool) {}
-#endif
 
 class RendererTest : public EngineTest::SceneFixture {
 public:
-    static void SetUpTestSuite() {
-        IgnoreDriverAllocations(true);
-        const char* previous = std::getenv("SDL_VIDEODRIVER");
-        if (previous) previousDriver_ = previous;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        std::string error;
-        if (!Window::Open("renderer test", kWidth, kHeight, error)) openError_ = error;
-    }
-    static void TearDownTestSuite() {
-        if (Window::IsOpen()) Window::Close();
-        if (previousDriver_)
-            setenv("SDL_VIDEODRIVER", previousDriver_->c_str(), 1);
-        else
-            unsetenv("SDL_VIDEODRIVER");
-        IgnoreDriverAllocations(false);
-    }
+    static void SetUpTestSuite() { EngineTest::OffscreenWindow::Open("renderer test", kWidth, kHeight); }
+    static void TearDownTestSuite() { EngineTest::OffscreenWindow::Close(); }
 
     void SetUp() override {
-        if (!Window::IsOpen()) GTEST_SKIP() << "no GL context on this machine: " << openError_;
+        if (!Window::IsOpen()) GTEST_SKIP() << "no GL context on this machine: " << EngineTest::OffscreenWindow::Error();
         SceneFixture::SetUp();
         RenderSettings::ResetForTests();
         Application::SetQualityLevel(kDefaultQuality);
@@ -163,10 +138,6 @@ public:
 
     Camera* camera = nullptr;
     Light* light = nullptr;
-
-private:
-    static inline std::string openError_;
-    static inline std::optional<std::string> previousDriver_;
 };
 
 TEST_F(RendererTest, BoxesShowWhereTheCameraLooksWithNothingMirrored) {

@@ -12,13 +12,11 @@
 #include "engine/render/speed_lines.h"
 #include "engine/render/window.h"
 #include "game/cameras/speed_streaks.h"
+#include "tests/engine/render/offscreen_window.h"
 #include "tests/engine/core/core_test_support.h"
 #include "tests/engine/render/test_image.h"
 #include "tests/game/cameras/camera_test_support.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace Korvane {
 namespace {
@@ -61,28 +59,10 @@ constexpr int kHeight = 240;
 
 class SpeedLinesRenderTest : public EngineTest::SceneFixture {
 public:
-    static void SetUpTestSuite() {
-#if defined(__SANITIZE_ADDRESS__)
-        // Mesa keeps allocations of its own until the process ends.
-        __lsan_disable();
-#endif
-        if (const char* previous = std::getenv("SDL_VIDEODRIVER")) previousDriver = previous;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        std::string error;
-        if (!Engine::Window::Open("speed lines test", kWidth, kHeight, error)) openError = error;
-    }
-    static void TearDownTestSuite() {
-        if (Engine::Window::IsOpen()) Engine::Window::Close();
-        if (previousDriver)
-            setenv("SDL_VIDEODRIVER", previousDriver->c_str(), 1);
-        else
-            unsetenv("SDL_VIDEODRIVER");
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
-    }
+    static void SetUpTestSuite() { EngineTest::OffscreenWindow::Open("speed lines test", kWidth, kHeight); }
+    static void TearDownTestSuite() { EngineTest::OffscreenWindow::Close(); }
     void SetUp() override {
-        if (!Engine::Window::IsOpen()) GTEST_SKIP() << "no GL context on this machine: " << openError;
+        if (!Engine::Window::IsOpen()) GTEST_SKIP() << "no GL context on this machine: " << EngineTest::OffscreenWindow::Error();
         SceneFixture::SetUp();
         Engine::RenderSettings::ResetForTests();
         Engine::Renderer::Install();
@@ -127,10 +107,6 @@ public:
     }
 
     Engine::SpeedLines* lines = nullptr;
-
-private:
-    static inline std::string openError;
-    static inline std::optional<std::string> previousDriver;
 };
 
 TEST_F(SpeedLinesRenderTest, At180TheEdgesRushAndAt40TheViewIsClear) {

@@ -25,11 +25,9 @@
 #include "game/content/template_parts.h"
 #include "game/content/tuning_content.h"
 #include "game/shared/tuning_interfaces.h"
+#include "tests/engine/render/offscreen_window.h"
 #include "tests/game/vehicle/car_test_support.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace Korvane::CarTest {
 namespace {
@@ -77,30 +75,12 @@ const View kBehind{"rear", {0, 1.6f, -7.0f}, {0, 0.65f, 0}};
 
 class CarLookTest : public CarFixture {
 public:
-    static void SetUpTestSuite() {
-#if defined(__SANITIZE_ADDRESS__)
-        // Mesa's JIT keeps allocations of its own until the process ends.
-        __lsan_disable();
-#endif
-        if (const char* previous = std::getenv("SDL_VIDEODRIVER")) previousDriver_ = previous;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        std::string error;
-        if (!Engine::Window::Open("car look test", kWidth, kHeight, error)) openError_ = error;
-    }
-    static void TearDownTestSuite() {
-        if (Engine::Window::IsOpen()) Engine::Window::Close();
-        if (previousDriver_)
-            setenv("SDL_VIDEODRIVER", previousDriver_->c_str(), 1);
-        else
-            unsetenv("SDL_VIDEODRIVER");
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
-    }
+    static void SetUpTestSuite() { EngineTest::OffscreenWindow::Open("car look test", kWidth, kHeight); }
+    static void TearDownTestSuite() { EngineTest::OffscreenWindow::Close(); }
 
 protected:
     void SetUp() override {
-        if (!Engine::Window::IsOpen()) GTEST_SKIP() << "no GL context on this machine: " << openError_;
+        if (!Engine::Window::IsOpen()) GTEST_SKIP() << "no GL context on this machine: " << EngineTest::OffscreenWindow::Error();
         CarFixture::SetUp();
         Engine::RenderSettings::ResetForTests();
         Engine::Renderer::Install();
@@ -175,10 +155,6 @@ protected:
     }
 
     Engine::Camera* camera = nullptr;
-
-private:
-    static inline std::string openError_;
-    static inline std::optional<std::string> previousDriver_;
 };
 
 TEST_F(CarLookTest, EveryCarShowsItsWheelsAndItsOwnSilhouette) {

@@ -21,11 +21,9 @@
 #include "game/content/static_batch.h"
 #include "game/content/template_parts.h"
 #include "game/world/city_building.h"
+#include "tests/engine/render/offscreen_window.h"
 #include "tests/game/game_test.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace Korvane {
 namespace {
@@ -111,30 +109,12 @@ class StaticBatchLookTest : public Testing::GameTest {
 public:
     static constexpr int kWidth = 320, kHeight = 240;
 
-    static void SetUpTestSuite() {
-#if defined(__SANITIZE_ADDRESS__)
-        // Mesa's JIT keeps allocations of its own until the process ends.
-        __lsan_disable();
-#endif
-        if (const char* previous = std::getenv("SDL_VIDEODRIVER")) previousDriver_ = previous;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        std::string error;
-        if (!Engine::Window::Open("static batch test", kWidth, kHeight, error)) openError_ = error;
-    }
-    static void TearDownTestSuite() {
-        if (Engine::Window::IsOpen()) Engine::Window::Close();
-        if (previousDriver_)
-            setenv("SDL_VIDEODRIVER", previousDriver_->c_str(), 1);
-        else
-            unsetenv("SDL_VIDEODRIVER");
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
-    }
+    static void SetUpTestSuite() { EngineTest::OffscreenWindow::Open("static batch test", kWidth, kHeight); }
+    static void TearDownTestSuite() { EngineTest::OffscreenWindow::Close(); }
 
 protected:
     void SetUp() override {
-        if (!Engine::Window::IsOpen()) GTEST_SKIP() << "no GL context on this machine: " << openError_;
+        if (!Engine::Window::IsOpen()) GTEST_SKIP() << "no GL context on this machine: " << EngineTest::OffscreenWindow::Error();
         GameTest::SetUp();
         Engine::RenderSettings::ResetForTests();
         Engine::Renderer::Install();
@@ -174,10 +154,6 @@ protected:
     }
 
     Engine::Camera* camera = nullptr;
-
-private:
-    static inline std::string openError_;
-    static inline std::optional<std::string> previousDriver_;
 };
 
 // Pixels more than a rounding step apart; shadow edges may step by a texel where the camera moved.
