@@ -28,6 +28,17 @@ using namespace KorvaneBench;
 constexpr double kRaceSeconds = 300.0;
 constexpr double kFrame = 1.0 / 30.0;
 
+// A traffic car placed on the road at `z`, bypassing the spawner's own spacing; false when no lane takes it.
+bool PlaceTrafficCar(Korvane::AICarsController& spawner, bool oncoming, float z) {
+    using namespace Korvane;
+    RoadSegment* segment = RoadsExtensions::GetNearestSegment(RoadGenerator::Instance()->Segments(), z);
+    AICar* car = spawner.InstantiateAICar(oncoming, 0, segment);
+    if (!car) return false;
+    const Engine::Vector3 p = car->transform()->position();
+    car->transform()->SetPosition({p.x, p.y, z});
+    return true;
+}
+
 void BM_HeadlessAutopilotRace(benchmark::State& state) {
     Engine::Log::SetLevel(Engine::LogLevel::Error);
     const std::string dataFolder = MakeDataFolder();
@@ -83,11 +94,7 @@ void BM_HeadlessStandingRace(benchmark::State& state) {
             // Two at most a frame, 9 m apart, cycling through 40-220 m ahead.
             for (int k = 0; k < 2 && keep > 0 && spawner->AICars.size() < keep; ++k, ++placed) {
                 const float z = player->transform()->position().z + 40.0f + 9.0f * static_cast<float>(placed % 20);
-                RoadSegment* segment = RoadsExtensions::GetNearestSegment(RoadGenerator::Instance()->Segments(), z);
-                AICar* car = spawner->InstantiateAICar(placed % 2 == 1, 0, segment);
-                if (!car) continue;
-                const Engine::Vector3 p = car->transform()->position();
-                car->transform()->SetPosition({p.x, p.y, z});
+                PlaceTrafficCar(*spawner, placed % 2 == 1, z);
             }
             Engine::Runtime::Step(kFrame);
             const size_t live = spawner ? spawner->AICars.size() : 0;
@@ -128,12 +135,7 @@ void BM_TrafficFrame(benchmark::State& state) {
         const float start = player->transform()->position().z + 30.0f;
         for (int i = 0; i < count; ++i) {
             // Both directions, eight metres apart along the road.
-            const float z = start + 8.0f * static_cast<float>(i / 2);
-            RoadSegment* segment = RoadsExtensions::GetNearestSegment(RoadGenerator::Instance()->Segments(), z);
-            AICar* car = spawner->InstantiateAICar(i % 2 == 1, 0, segment);
-            if (!car) continue;
-            const Engine::Vector3 p = car->transform()->position();
-            car->transform()->SetPosition({p.x, p.y, z});
+            PlaceTrafficCar(*spawner, i % 2 == 1, start + 8.0f * static_cast<float>(i / 2));
         }
         Engine::Runtime::Step(kFrame);
         const int64_t sweepsBefore = TrafficIndex::SweepCount();
