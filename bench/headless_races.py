@@ -7,13 +7,9 @@ Each run gets a fresh data folder past the tutorial, so no ghost and no record c
 the median wall time, game seconds per wall second, the peak resident memory and the report's traffic counts.
 """
 import argparse
-import json
-import os
-import resource
 import statistics
-import subprocess
-import tempfile
-import time
+
+import game_runs
 
 RACES = [
     ("Highway autopilot", ["--race", "NormalDrive", "Highway", "--autopilot"]),
@@ -25,18 +21,7 @@ RACES = [
 
 
 def run_once(exe, args, seconds, seed):
-    with tempfile.TemporaryDirectory() as data:
-        with open(os.path.join(data, "settings.json"), "w") as f:
-            f.write('{"IsTutorialDone":{"type":"int","value":1}}')
-        cmd = [exe, "--headless", "--data-dir", data, "--seed", str(seed), "--seconds", str(seconds),
-               "--report", "-"] + args
-        before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-        start = time.perf_counter()
-        out = subprocess.run(cmd, check=True, capture_output=True, text=True).stdout
-        wall = time.perf_counter() - start
-        peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-        report = json.loads(out[out.index("{"):])
-        return wall, max(peak, before) / 1024.0, report
+    return game_runs.headless(exe, args, seed, seconds)
 
 
 def main():

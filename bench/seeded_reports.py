@@ -8,11 +8,9 @@ timing of windowed runs, the car's instance id) are left out. Prints one line pe
 any report differs.
 """
 import argparse
-import json
-import os
-import subprocess
 import sys
-import tempfile
+
+import game_runs
 
 ROADS = ["Highway", "HighwayTwoLanes", "SingleLaneTwoLanes", "HighwayNight"]
 SEEDS = [0, 3, 7]
@@ -31,14 +29,8 @@ def races():
 
 
 def report(exe, seed, args, seconds):
-    with tempfile.TemporaryDirectory() as data:
-        with open(os.path.join(data, "settings.json"), "w") as f:
-            f.write('{"IsTutorialDone":{"type":"int","value":1}}')
-        cmd = [exe, "--headless", "--data-dir", data, "--seed", str(seed), "--seconds", str(seconds),
-               "--report", "-"] + args
-        out = subprocess.run(cmd, check=True, capture_output=True, text=True).stdout
-        r = json.loads(out[out.index("{"):])
-        return {k: v for k, v in r.items() if k not in IGNORED}
+    r = game_runs.headless(exe, args, seed, seconds)[2]
+    return {k: v for k, v in r.items() if k not in IGNORED}
 
 
 def main():

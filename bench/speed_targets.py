@@ -11,11 +11,11 @@ leaves them out). Figures a build cannot report (an older one) show a dash.
 import argparse
 import json
 import os
-import resource
 import subprocess
 import tempfile
 import threading
-import time
+
+import game_runs
 
 HEADLESS_RACES = [  # seeds on which the autopilot lasts 300 s and the road is busy
     ("Highway", 8, ["--autopilot"]),
@@ -31,36 +31,8 @@ def load():
     return os.getloadavg()[0]
 
 
-def fresh_data(folder, extra=None):
-    settings = {"IsTutorialDone": {"type": "int", "value": 1}}
-    settings.update(extra or {})
-    with open(os.path.join(folder, "settings.json"), "w") as f:
-        json.dump(settings, f)
-
-
-def timed(cmd, env=None):
-    """Runs cmd; returns (wall seconds, peak RSS MB of the game, stdout)."""
-    with tempfile.NamedTemporaryFile("r") as peak:
-        start = time.perf_counter()
-        done = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", peak.name] + cmd, env=env, capture_output=True,
-                              text=True)
-        wall = time.perf_counter() - start
-        if done.returncode != 0:
-            raise SystemExit(f"failed ({done.returncode}): {' '.join(cmd)}\n{done.stderr[-2000:]}")
-        return wall, int(open(peak.name).read().split()[-1]) / 1024.0, done.stdout
-
-
-def report_of(text):
-    return json.loads(text[text.index("{"):])
-
-
 def headless(exe, road, seed, extra, seconds):
-    with tempfile.TemporaryDirectory() as data:
-        fresh_data(data)
-        cmd = [exe, "--headless", "--data-dir", data, "--race", "NormalDrive", road, "--seed", str(seed),
-               "--seconds", str(seconds), "--report", "-"] + extra
-        wall, peak, out = timed(cmd)
-        return wall, peak, report_of(out)
+    return game_runs.headless(exe, ["--race", "NormalDrive", road] + extra, seed, seconds)
 
 
 def slope(points):
@@ -79,46 +51,13 @@ def traffic_slope(bench):
     return slope(points), points
 
 
-def window_env(threads):
-    env = dict(os.environ)
-    if threads:
-        env["LP_NUM_THREADS"] = str(threads)
-    else:
-        env.pop("LP_NUM_THREADS", None)
-    return env
-
-
 def window_race(exe, threads, seconds, uncapped, sound_file=None):
-    with tempfile.TemporaryDirectory() as data:
-        fresh_data(data)
-        report_file = os.path.join(data, "report.json")
-        cmd = ["xvfb-run", "-a", "-s", f"-screen 0 {WINDOW}x24", exe, "--data-dir", data, "--race", "NormalDrive",
-               "HighwayNight", "--autopilot", "--seconds", str(seconds), "--window", WINDOW, "--report",
-               report_file, "--log-level", "error"]
-        if uncapped:
-            cmd.append("--uncapped")
-        env = window_env(threads)
-        if sound_file:
-            conf = os.path.join(data, "alsoft.conf")
-            with open(conf, "w") as f:
-                f.write(f"drivers = wave\n[wave]\nfile = {sound_file}\n")
-            env["ALSOFT_CONF"] = conf
-        # /usr/bin/time goes inside xvfb-run so the display server's memory is not counted.
-        cmd = cmd[:4] + ["/usr/bin/time", "-f", "%M", "-o", os.path.join(data, "peak")] + cmd[4:]
-        done = subprocess.run(cmd, env=env, capture_output=True, text=True)
-        if done.returncode != 0:
-            raise SystemExit(f"window run failed: {done.stderr[-2000:]}")
-        peak = int(open(os.path.join(data, "peak")).read().split()[-1]) / 1024.0
-        return json.load(open(report_file)), peak
+    args = ["--race", "NormalDrive", "HighwayNight", "--autopilot"] + (["--uncapped"] if uncapped else [])
+    return game_runs.windowed(exe, args, seconds, threads, WINDOW, sound_file=sound_file)
 
 
 def start_window(exe):
-    with tempfile.TemporaryDirectory() as data:
-        report_file = os.path.join(data, "report.json")
-        cmd = ["xvfb-run", "-a", "-s", f"-screen 0 {WINDOW}x24", exe, "--data-dir", data, "--seconds", "8",
-               "--report", report_file, "--log-level", "error"]
-        subprocess.run(cmd, capture_output=True, text=True, check=True)
-        return json.load(open(report_file))
+    return game_runs.windowed(exe, [], 8, window=WINDOW)[0]
 
 
 class Table:

@@ -13,11 +13,9 @@ load average at the end of the run. `--threads` sets LP_NUM_THREADS, the softwar
 build from before can be compared row by row.
 """
 import argparse
-import json
 import os
-import subprocess
-import sys
-import tempfile
+
+import game_runs
 
 ROADS = ["Highway", "HighwayTwoLanes", "SingleLaneTwoLanes", "HighwayNight"]
 COLUMNS = ["fps", "frameMs", "updateMs", "physicsMs", "submitMs", "presentMs", "drawCalls", "triangles"]
@@ -33,39 +31,14 @@ def figure(report, key):
 
 
 def run_once(opts, road, threads):
-    with tempfile.TemporaryDirectory() as data:
-        settings = {"IsTutorialDone": {"type": "int", "value": 1}}
-        if opts.quality is not None:
-            settings["GfxQuality"] = {"type": "int", "value": opts.quality}
-        with open(os.path.join(data, "settings.json"), "w") as f:
-            json.dump(settings, f)
-        report_file = os.path.join(data, "report.json")
-        peak_file = os.path.join(data, "peak.txt")
-        game = [opts.exe, "--data-dir", data, "--race", "NormalDrive", road, "--autopilot", "--seconds",
-                str(opts.seconds), "--seed", str(opts.seed), "--window", opts.window, "--report", report_file,
-                "--log-level", "error"]
-        if opts.uncapped:
-            game.append("--uncapped")
-        elif opts.max_fps:
-            game += ["--max-fps", str(opts.max_fps)]
-        cmd = ["/usr/bin/time", "-f", "%M", "-o", peak_file] + game
-        env = dict(os.environ)
-        if threads > 0:
-            env["LP_NUM_THREADS"] = str(threads)
-        else:
-            env.pop("LP_NUM_THREADS", None)
-        if opts.offscreen:
-            env["SDL_VIDEODRIVER"] = "offscreen"
-        else:
-            cmd = ["xvfb-run", "-a", "-s", f"-screen 0 {opts.window}x24"] + cmd
-        done = subprocess.run(cmd, env=env, capture_output=True, text=True)
-        if done.returncode != 0:
-            sys.exit(f"{road}: the run failed ({done.returncode}):\n{done.stdout}{done.stderr}")
-        with open(report_file) as f:
-            report = json.load(f)
-        with open(peak_file) as f:
-            peak_mb = int(f.read().split()[-1]) / 1024.0
-        return report, peak_mb, os.getloadavg()[0]
+    args = ["--race", "NormalDrive", road, "--autopilot", "--seed", str(opts.seed)]
+    if opts.uncapped:
+        args.append("--uncapped")
+    elif opts.max_fps:
+        args += ["--max-fps", str(opts.max_fps)]
+    settings = {"GfxQuality": {"type": "int", "value": opts.quality}} if opts.quality is not None else None
+    report, peak_mb = game_runs.windowed(opts.exe, args, opts.seconds, threads, opts.window, settings, opts.offscreen)
+    return report, peak_mb, os.getloadavg()[0]
 
 
 def main():
