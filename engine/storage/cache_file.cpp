@@ -1,5 +1,6 @@
 #include "engine/storage/cache_file.h"
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -28,6 +29,19 @@ uint64_t Fnv1a64(const void* data, size_t bytes, uint64_t hash) {
     const auto* p = static_cast<const unsigned char*>(data);
     for (size_t i = 0; i < bytes; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
     return hash;
+}
+
+std::string CacheFileStem(std::string_view name, std::string_view fallback) {
+    std::string out;
+    for (char c : name) out += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(static_cast<unsigned char>(c))) : '-';
+    return out.empty() ? std::string(fallback) : out;
+}
+
+std::string HexKey(uint64_t key) {
+    static const char* digits = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int i = 15; i >= 0; --i, key >>= 4) out[static_cast<size_t>(i)] = digits[key & 15];
+    return out;
 }
 
 CacheRead ReadCacheFile(const std::string& path, uint32_t version, uint64_t key, std::string& data, std::string* problem) {

@@ -1,7 +1,6 @@
 #include "game/content/music_content.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -24,20 +23,6 @@ namespace fs = std::filesystem;
 // Raised whenever the instruments change, so caches of the old sound are not reused.
 constexpr const char* kSynthVersion = "korvane-music-synth-2";
 constexpr char kMagic[8] = {'K', 'D', 'P', 'C', 'M', '2', '\0', '\0'};
-
-
-std::string Hex(uint64_t v) {
-    static const char* digits = "0123456789abcdef";
-    std::string out(16, '0');
-    for (int i = 15; i >= 0; --i, v >>= 4) out[static_cast<size_t>(i)] = digits[v & 15];
-    return out;
-}
-
-std::string SafeName(const std::string& title) {
-    std::string out;
-    for (char c : title) out += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(static_cast<unsigned char>(c))) : '-';
-    return out.empty() ? "song" : out;
-}
 
 // The data's checksum makes a file damaged in the middle, not just cut short, show itself before it plays.
 struct Header {
@@ -153,7 +138,7 @@ std::string MusicCacheFolder() { return Engine::CacheFolderPath(); }
 
 SongSamples LoadOrRenderSong(const Score& score, const std::string& key, const std::string& cacheFolder) {
     if (cacheFolder.empty()) return RenderInMemory(score);
-    const fs::path file = fs::path(cacheFolder) / "music" / (SafeName(score.title) + "-" + Hex(KeyHash(std::string(kSynthVersion) + key)) + ".pcm");
+    const fs::path file = fs::path(cacheFolder) / "music" / (Engine::CacheFileStem(score.title, "song") + "-" + Engine::HexKey(KeyHash(std::string(kSynthVersion) + key)) + ".pcm");
     std::error_code ec;
     const bool existed = fs::exists(file, ec);
     Header h{};

@@ -1,6 +1,5 @@
 #include "game/shared/cached_texture.h"
 
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -29,19 +28,6 @@ struct Layout {
     uint8_t nameLength;
 };
 static_assert(sizeof(Layout) == 12);
-
-std::string Hex(uint64_t v) {
-    static const char* digits = "0123456789abcdef";
-    std::string out(16, '0');
-    for (int i = 15; i >= 0; --i, v >>= 4) out[static_cast<size_t>(i)] = digits[v & 15];
-    return out;
-}
-
-std::string FileStem(const std::string& name) {
-    std::string out;
-    for (char c : name) out += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(static_cast<unsigned char>(c))) : '-';
-    return out.empty() ? "texture" : out;
-}
 
 std::string Encode(const Engine::Texture& t) {
     const std::string name = t.name.substr(0, 255);
@@ -90,8 +76,8 @@ std::shared_ptr<Engine::Texture> CachedTextureIn(const std::string& folder, cons
                                                  const TexturePainter& paint) {
     if (folder.empty()) return paint();
     const uint64_t key = Engine::Fnv1a64(inputs, Engine::Fnv1a64(std::string_view(KORVANE_BUILD_ID), Engine::Fnv1a64(name)));
-    const std::string stem = FileStem(name);
-    const fs::path file = fs::path(folder) / (stem + "-" + Hex(key) + ".tex");
+    const std::string stem = Engine::CacheFileStem(name, "texture");
+    const fs::path file = fs::path(folder) / (stem + "-" + Engine::HexKey(key) + ".tex");
     std::string data, problem;
     const Engine::CacheRead read = Engine::ReadCacheFile(file.string(), kContentVersion, key, data, &problem);
     if (read == Engine::CacheRead::Read) {
