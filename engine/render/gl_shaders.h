@@ -40,6 +40,9 @@ void Lighting(vec3 p, vec3 n, float sun, out vec3 diffuse, out vec3 specular) {
         diffuse += uSunColor * (sunFacing * sun);
         specular += uSunColor * (sun * Specular(n, uToSun, eye));
     }
+    // Copies are instanced only where no lamp reaches them; leaving the loop out of those programs also keeps
+    // Mesa's software rasteriser on 128-bit vectors from writing past its vertex buffers.
+#ifndef INSTANCED
     for (int i = 0; i < 4; ++i) {
         if (i >= uPointCount) break;
         vec3 toLight = uPointPosition[i] - p;
@@ -53,6 +56,7 @@ void Lighting(vec3 p, vec3 n, float sun, out vec3 diffuse, out vec3 specular) {
             specular += uPointColor[i] * (falloff * Specular(n, l, eye));
         }
     }
+#endif
 }
 #endif
 )";

@@ -6,13 +6,34 @@
 #include <optional>
 #include <string>
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "engine/render/window.h"
+#include "tests/engine/render/test_image.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
 namespace EngineTest {
+
+// The window's frame, read back through the screenshot path: kept at `keepPath` when one is given, else
+// written to a scratch file named by the process too (ctest runs tests side by side, the same binary may run
+// twice at once) and removed once read.
+inline Image ReadWindowFrame(const std::string& name, const std::string& keepPath = "") {
+    const std::string path = keepPath.empty() ? ::testing::TempDir() + "korvane-" + std::to_string(getpid()) + "-" + name + ".png" : keepPath;
+    std::string error;
+    Image image;
+    if (!Engine::Window::SaveScreenshot(path, error))
+        ADD_FAILURE() << error;
+    else if (!image.Load(path))
+        ADD_FAILURE() << "cannot read back " << path;
+    if (keepPath.empty()) std::remove(path.c_str());
+    return image;
+}
 
 class OffscreenWindow {
 public:

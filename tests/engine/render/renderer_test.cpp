@@ -2,10 +2,12 @@
 // frame as a PNG and reads it back. Skips where the machine cannot create a context.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/camera/camera.h"
 #include "engine/core/log.h"
@@ -22,6 +24,7 @@
 #include "engine/render/texture.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_quality.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
@@ -128,12 +131,7 @@ public:
     // Renders a frame and reads it back through the screenshot path.
     Image Shoot(const std::string& name) {
         Frames(1);
-        const std::string path = ::testing::TempDir() + "renderer_" + name + ".png";
-        std::string error;
-        EXPECT_TRUE(Window::SaveScreenshot(path, error)) << error;
-        Image image;
-        EXPECT_TRUE(image.Load(path)) << path;
-        return image;
+        return EngineTest::ReadWindowFrame("renderer_" + name);
     }
 
     Camera* camera = nullptr;
@@ -659,4 +657,90 @@ TEST_F(RendererTest, ATrailLeavesAMarkOnTheFloorWhereItWent) {
     };
     EXPECT_LT(grey({-1.0f, 0, 0}), 40) << "on the mark";
     EXPECT_GT(grey({1.5f, 0, 0}), 120) << "past where the wheel stopped";
+}
+
+// Mesa's software rasteriser on 128-bit vectors (a CPU without AVX, or LP_NATIVE_VECTOR_WIDTH=128) wrote
+// past its own vertex buffers when instanced copies ran the point-light loop of per-vertex lighting, and
+// the damaged heap aborted the process a few draws later.
+class NarrowRasteriserTest : public RendererTest {
+public:
+    static void SetUpTestSuite() {
+        if (const char* width = std::getenv("LP_NATIVE_VECTOR_WIDTH")) previousWidth() = width;
+        setenv("LP_NATIVE_VECTOR_WIDTH", "128", 1);
+        EngineTest::OffscreenWindow::Open("narrow rasteriser test", kWidth, kHeight);
+    }
+    static void TearDownTestSuite() {
+        EngineTest::OffscreenWindow::Close();
+        if (previousWidth())
+            setenv("LP_NATIVE_VECTOR_WIDTH", previousWidth()->c_str(), 1);
+        else
+            unsetenv("LP_NATIVE_VECTOR_WIDTH");
+    }
+
+private:
+    static std::optional<std::string>& previousWidth() {
+        static std::optional<std::string> width;
+        return width;
+    }
+};
+
+// A tyre-like drum: two rings of `segments` vertices and their side faces.
+std::shared_ptr<Mesh> DrumMesh(int segments, float radius, float width) {
+    auto mesh = std::make_shared<Mesh>();
+    for (int i = 0; i < segments; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(segments);
+        const float y = std::sin(a) * radius, z = std::cos(a) * radius;
+        mesh->vertices.push_back({-width * 0.5f, y, z});
+        mesh->vertices.push_back({width * 0.5f, y, z});
+    }
+    for (int i = 0; i < segments; ++i) {
+        const int a = 2 * i, b = 2 * ((i + 1) % segments);
+        mesh->triangles.insert(mesh->triangles.end(), {a, b, b + 1, a, b + 1, a + 1});
+    }
+    mesh->RecalculateNormals();
+    return mesh;
+}
+
+// Copies of one mesh lit per vertex: instanced by sunlight alone, one by one where a lamp shines.
+TEST_F(NarrowRasteriserTest, CopiesLitPerVertexAreDrawn) {
+    Application::SetQualityLevel(0);
+    ASSERT_TRUE(RenderQuality::ForLevel(0).vertexLighting);
+    Shoot("narrow-empty");
+    const int emptyDraws = Renderer::lastFrame().drawCalls;  // the composite onto the window
+    for (bool lamp : {false, true})
+        for (int segments : {50, 174}) {
+            SCOPED_TRACE(std::string(lamp ? "with a lamp, " : "sunlit, ") + std::to_string(segments) + " segments");
+            const auto mesh = DrumMesh(segments, 0.4f, 0.3f);
+            auto material = std::make_shared<Material>();
+            material->color = Color::white();
+            std::vector<GameObject*> added;
+            for (int i = 0; i < 4; ++i) {
+                GameObject* go = GameObject::Create("Drum");
+                go->transform()->SetPosition({-1.5f + static_cast<float>(i), 0, 0});
+                go->transform()->SetEulerAngles({25.0f, 0, 0});
+                go->AddComponent<MeshFilter>()->mesh = mesh;
+                go->AddComponent<MeshRenderer>()->SetMaterial(material);
+                added.push_back(go);
+            }
+            if (lamp) {
+                GameObject* go = GameObject::Create("Lamp");
+                go->transform()->SetPosition({0, 0, -1.5f});
+                Light* point = go->AddComponent<Light>();
+                point->type = LightType::Point;
+                point->range = 4.0f;
+                added.push_back(go);
+            }
+            for (int frame = 0; frame < 3; ++frame) {
+                const Image image = Shoot("narrow");
+                const RenderStats stats = Renderer::lastFrame();
+                EXPECT_EQ(stats.surfaces, 4);
+                EXPECT_EQ(stats.drawCalls - stats.shadowDrawCalls - emptyDraws, lamp ? 4 : 1);
+                for (int i = 0; i < 4; ++i) {
+                    const Vector3 at = camera->WorldToViewportPoint({-1.5f + static_cast<float>(i), 0, 0});
+                    EXPECT_GT(image.At(static_cast<int>(at.x * kWidth), kHeight / 2).r, 60) << "copy " << i;
+                }
+            }
+            for (GameObject* go : added) Object::Destroy(go);
+            Frames(1);
+        }
 }

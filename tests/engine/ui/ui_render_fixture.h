@@ -14,6 +14,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui_pass.h"
+#include "tests/engine/render/offscreen_window.h"
 #include "tests/engine/render/test_image.h"
 #include "tests/engine/ui/ui_test_support.h"
 
@@ -64,12 +65,7 @@ public:
     // Two frames drawn, then the window as a PNG in the test's temporary folder.
     Image Shoot(const std::string& name) {
         Frames(2);
-        const std::string path = ::testing::TempDir() + "ui_" + name + ".png";
-        std::string error;
-        EXPECT_TRUE(Engine::Window::SaveScreenshot(path, error)) << error;
-        Image image;
-        EXPECT_TRUE(image.Load(path)) << path;
-        return image;
+        return EngineTest::ReadWindowFrame("ui_" + name);
     }
 
     Engine::Camera* camera = nullptr;

@@ -86,11 +86,7 @@ public:
     };
     Changed Shoot(const std::string& name) {
         Frames(3);
-        const std::string path = ::testing::TempDir() + "speed_lines_" + name + ".png";
-        std::string error;
-        EXPECT_TRUE(Engine::Window::SaveScreenshot(path, error)) << error;
-        EngineTest::Image image;
-        EXPECT_TRUE(image.Load(path)) << path;
+        const EngineTest::Image image = EngineTest::ReadWindowFrame("speed_lines_" + name);
         const EngineTest::Rgb background = image.At(kWidth / 2, kHeight / 2);
         Changed changed;
         for (int y = 0; y < image.height(); ++y)

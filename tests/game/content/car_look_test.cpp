@@ -2,7 +2,6 @@
 // the chase camera see them: wheels that show, silhouettes that differ, paints and wheel sets that change the
 // picture. With KORVANE_SHOTS set to a folder, every frame is kept there as art-<car>-<view>.png.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cctype>
@@ -122,21 +121,16 @@ protected:
         camera->transform()->SetPosition(view.eye);
         camera->transform()->LookAt(view.target);
         Frames(1);
-        // Frames kept for looking at go to KORVANE_SHOTS; the rest get the test's name, since ctest runs the
-        // tests of this file side by side.
+        // Frames kept for looking at go to KORVANE_SHOTS.
         const char* folder = std::getenv("KORVANE_SHOTS");
         const bool keep = folder && file.find("scratch-") != 0;
-        const std::string path = keep ? std::string(folder) + "/art-" + file + ".png"
-                                      : ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + file + ".png";
-        std::string error;
-        EXPECT_TRUE(Engine::Window::SaveScreenshot(path, error)) << error;
-        Frame frame;
-        int channels = 0;
-        unsigned char* data = stbi_load(path.c_str(), &frame.width, &frame.height, &channels, 3);
-        EXPECT_TRUE(data) << path;
-        if (!data) return frame;
-        for (int i = 0; i < frame.width * frame.height; ++i) frame.pixels.push_back({data[i * 3], data[i * 3 + 1], data[i * 3 + 2]});
-        stbi_image_free(data);
+        const EngineTest::Image image = EngineTest::ReadWindowFrame("car-look-" + file, keep ? std::string(folder) + "/art-" + file + ".png" : "");
+        Frame frame{image.width(), image.height(), {}};
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const EngineTest::Rgb p = image.At(x, y);
+                frame.pixels.push_back({p.r, p.g, p.b});
+            }
         return frame;
     }
 
@@ -180,7 +174,7 @@ TEST_F(CarLookTest, EveryCarShowsItsWheelsAndItsOwnSilhouette) {
     for (auto a = silhouettes.begin(); a != silhouettes.end(); ++a)
         for (auto b = std::next(a); b != silhouettes.end(); ++b) {
             int both = 0, either = 0;
-            for (size_t i = 0; i < a->second.size(); ++i) {
+            for (size_t i = 0; i < std::min(a->second.size(), b->second.size()); ++i) {
                 both += a->second[i] && b->second[i];
                 either += a->second[i] || b->second[i];
             }

@@ -1,7 +1,6 @@
 // Templates merged into one mesh per material: what is merged and what is left alone, and the picture a
 // copy draws, batched or not, also after the copy is moved on like a recycled segment.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <optional>
@@ -138,18 +137,13 @@ protected:
         camera->transform()->SetPosition(eye);
         camera->transform()->LookAt(target);
         Frames(2);
-        const std::string path = ::testing::TempDir() + "static-batch-" + file + ".png";
-        std::string error;
-        EXPECT_TRUE(Engine::Window::SaveScreenshot(path, error)) << error;
-        int w = 0, h = 0, channels = 0;
-        unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 3);
+        const EngineTest::Image image = EngineTest::ReadWindowFrame("static-batch-" + file);
         std::vector<Rgb> out;
-        if (!data) {
-            ADD_FAILURE() << path;
-            return out;
-        }
-        for (int i = 0; i < w * h; ++i) out.push_back({data[i * 3], data[i * 3 + 1], data[i * 3 + 2]});
-        stbi_image_free(data);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const EngineTest::Rgb p = image.At(x, y);
+                out.push_back({p.r, p.g, p.b});
+            }
         return out;
     }
 
