@@ -1,15 +1,14 @@
-// One real GL window per test suite, on SDL's offscreen driver, for tests that read back what was drawn.
-// Where the machine cannot make a context the suite's tests skip with the reason.
+// One real GL window per test suite, on SDL's offscreen driver, and its frames read back, for tests that check
+// what was drawn. Where the machine cannot make a context the suite's tests skip with the reason.
 #pragma once
-
-#include <cstdlib>
-#include <optional>
-#include <string>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "engine/render/window.h"
 #include "tests/engine/render/test_image.h"
