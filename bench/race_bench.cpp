@@ -39,6 +39,15 @@ bool PlaceTrafficCar(Korvane::AICarsController& spawner, bool oncoming, float z)
     return true;
 }
 
+// Steps a started race through its intro and stops the spawner, for benchmarks that place their own traffic.
+Korvane::AICarsController& PlayWithSpawnerStopped() {
+    using namespace Korvane;
+    for (int i = 0; i < 400 && RaceState::CurrentGameState() != GameState::Playing; ++i) Engine::Runtime::Step(kFrame);
+    if (!AICarsController::Instance() || !RaceState::CurrentCar() || !RoadGenerator::Instance()) std::abort();
+    AICarsController::Instance()->StopAllCoroutines();
+    return *AICarsController::Instance();
+}
+
 void BM_HeadlessAutopilotRace(benchmark::State& state) {
     Engine::Log::SetLevel(Engine::LogLevel::Error);
     const std::string dataFolder = MakeDataFolder();
@@ -79,12 +88,8 @@ void BM_HeadlessStandingRace(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         StartRace(dataFolder, RoadType::HighwayNight, false);
-        if (keep > 0) {
-            // Placing starts with the race; the intro before it is left out.
-            for (int i = 0; i < 400 && RaceState::CurrentGameState() != GameState::Playing; ++i) Engine::Runtime::Step(kFrame);
-            if (!AICarsController::Instance() || !RaceState::CurrentCar() || !RoadGenerator::Instance()) std::abort();
-            AICarsController::Instance()->StopAllCoroutines();
-        }
+        // Placing starts with the race; the intro before it is left out.
+        if (keep > 0) PlayWithSpawnerStopped();
         const double start = Engine::Time::timeAsDouble();
         int placed = 0;
         state.ResumeTiming();
@@ -126,11 +131,8 @@ void BM_TrafficFrame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         StartRace(dataFolder, RoadType::Highway, false);
-        for (int i = 0; i < 200 && RaceState::CurrentGameState() != GameState::Playing; ++i) Engine::Runtime::Step(kFrame);
-        AICarsController* spawner = AICarsController::Instance();
+        AICarsController* spawner = &PlayWithSpawnerStopped();
         CarController* player = RaceState::CurrentCar();
-        if (!spawner || !player || !RoadGenerator::Instance()) std::abort();
-        spawner->StopAllCoroutines();
         while (!spawner->AICars.empty()) spawner->AICars.back()->Destroy();
         const float start = player->transform()->position().z + 30.0f;
         for (int i = 0; i < count; ++i) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "tests/engine/render/test_image.h"
 #include "tests/engine/storage/storage_test_support.h"
@@ -55,6 +56,16 @@ protected:
         shot.drawn = shot.image.Load(png);
         EXPECT_TRUE(shot.drawn) << png << "\n" << out;
         return shot;
+    }
+
+    // A race on Highway with `key` pressed after a second, and one on HighwayTwoLanes without it, both shot
+    // at `seconds`; `drawn` is false in the first when the machine has no GL window.
+    std::pair<Shot, Shot> WithAndWithoutKey(const std::string& key, double seconds) {
+        const std::string script = folder / (key + ".txt");
+        std::ofstream(script) << "wait 1\nkey " << key << "\n";
+        Shot with = Race("Highway", seconds, "--script " + script);
+        if (!with.drawn) return {};
+        return {std::move(with), Race("HighwayTwoLanes", seconds)};
     }
 
     Engine::StorageTest::TempFolder folder;
@@ -105,11 +116,8 @@ TEST_F(RenderRunTest, TheCountdownIsGoneOnceTheRaceRuns) {
 // F3 shows the developer overlay: a dark panel of figures in the top-left corner, which is sky without it
 // right of the pause button.
 TEST_F(RenderRunTest, F3ShowsTheFrameFiguresInTheCorner) {
-    const std::string script = folder / "overlay.txt";
-    std::ofstream(script) << "wait 1\nkey f3\n";
-    Shot with = Race("Highway", 2.5, "--script " + script);
+    const auto [with, without] = WithAndWithoutKey("f3", 2.5);
     if (!with.drawn) GTEST_SKIP() << "no GL window on this machine";
-    Shot without = Race("HighwayTwoLanes", 2.5);
     const Rgb panel{0x10, 0x13, 0x1A};
     EXPECT_GT(with.image.CountNear(panel, 40, 110, 12, 300, 60), 1500) << "the overlay's panel";
     EXPECT_LT(without.image.CountNear(panel, 40, 110, 12, 300, 60), 100) << "sky where the panel would be";
@@ -118,11 +126,8 @@ TEST_F(RenderRunTest, F3ShowsTheFrameFiguresInTheCorner) {
 // F1 opens the developer panel over the sky in the top-left corner, which the --screenshot at the end
 // shows (the panel is drawn after the game's frame).
 TEST_F(RenderRunTest, F1OpensTheDeveloperPanel) {
-    const std::string script = folder / "panel.txt";
-    std::ofstream(script) << "wait 1\nkey f1\n";
-    Shot with = Race("Highway", 3.0, "--script " + script);
+    const auto [with, without] = WithAndWithoutKey("f1", 3.0);
     if (!with.drawn) GTEST_SKIP() << "no GL window on this machine";
-    Shot without = Race("HighwayTwoLanes", 3.0);
     // The panel's near-black window background, where the sky is bright without it.
     const Rgb background{15, 15, 15};
     EXPECT_GT(with.image.CountNear(background, 24, 200, 140, 440, 260), 5000) << "the developer panel";

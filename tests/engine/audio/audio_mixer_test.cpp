@@ -20,20 +20,8 @@ std::shared_ptr<const AudioClip> Tone(float hz, float seconds) {
     return Synth::MakeClip("tone", std::move(s));
 }
 
-class AudioMixerTest : public ::testing::Test {
+class AudioMixerTest : public AudioTest::MixerFixture {
 protected:
-    void SetUp() override {
-        Runtime::ResetForTests();
-        SceneManager::ClearRegistry();
-        AudioMixer::ResetForTests();
-        SceneManager::RegisterScene(0, "Audio Test", {});
-        SceneManager::LoadScene(0);
-    }
-    void TearDown() override {
-        Runtime::ResetForTests();
-        SceneManager::ClearRegistry();
-        AudioMixer::ResetForTests();
-    }
     AudioSource* Source(std::shared_ptr<const AudioClip> clip, Vector3 at = {}) {
         GameObject* object = GameObject::Create("Speaker");
         object->transform()->SetPosition(at);

@@ -5,9 +5,30 @@
 #include <cmath>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/audio/audio_mixer.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
 
 namespace Engine::AudioTest {
+
+// A fresh runtime with one empty scene and a silent mixer, for tests that play sources.
+class MixerFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Runtime::ResetForTests();
+        SceneManager::ClearRegistry();
+        AudioMixer::ResetForTests();
+        SceneManager::RegisterScene(0, "Audio Test", {});
+        SceneManager::LoadScene(0);
+    }
+    void TearDown() override {
+        Runtime::ResetForTests();
+        SceneManager::ClearRegistry();
+        AudioMixer::ResetForTests();
+    }
+};
 
 // The left channel of interleaved stereo (the mixer's output).
 inline std::vector<float> Left(const std::vector<float>& stereo) {

@@ -12,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "tests/engine/audio/audio_test_support.h"
 #include "tests/engine/storage/storage_test_support.h"
 
 namespace Engine {
@@ -33,20 +34,11 @@ std::vector<int16_t> WriteSong(const std::string& path, size_t frames) {
     return pcm;
 }
 
-class PcmFileStreamTest : public ::testing::Test {
+class PcmFileStreamTest : public AudioTest::MixerFixture {
 protected:
     void SetUp() override {
-        Runtime::ResetForTests();
-        SceneManager::ClearRegistry();
-        AudioMixer::ResetForTests();
-        SceneManager::RegisterScene(0, "Audio Test", {});
-        SceneManager::LoadScene(0);
+        MixerFixture::SetUp();
         pcm = WriteSong(path, kFrames);
-    }
-    void TearDown() override {
-        Runtime::ResetForTests();
-        SceneManager::ClearRegistry();
-        AudioMixer::ResetForTests();
     }
     std::shared_ptr<AudioClip> Whole() const {
         auto clip = std::make_shared<AudioClip>();
