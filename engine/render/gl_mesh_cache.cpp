@@ -15,22 +15,6 @@ struct Vertex {
     float uv[2];
 };
 
-// Meshes built without normals still shade: smooth normals from the triangles, as RecalculateNormals
-// would give, without touching the mesh itself.
-std::vector<Vector3> SmoothNormals(const Mesh& mesh) {
-    std::vector<Vector3> normals(mesh.vertices.size(), Vector3::zero());
-    for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
-        auto i0 = static_cast<size_t>(mesh.triangles[t]), i1 = static_cast<size_t>(mesh.triangles[t + 1]),
-             i2 = static_cast<size_t>(mesh.triangles[t + 2]);
-        Vector3 face = Vector3::Cross(mesh.vertices[i1] - mesh.vertices[i0], mesh.vertices[i2] - mesh.vertices[i0]);
-        normals[i0] += face;
-        normals[i1] += face;
-        normals[i2] += face;
-    }
-    for (auto& n : normals) n = n.Normalized();
-    return normals;
-}
-
 void DeleteBuffers(GlMesh& gl) {
     if (gl.vertexArray) glDeleteVertexArrays(1, &gl.vertexArray);
     if (gl.vertexBuffer) glDeleteBuffers(1, &gl.vertexBuffer);
@@ -65,7 +49,8 @@ void GlMeshCache::Upload(Mesh& mesh, Entry& entry) {
     std::vector<Vector3> computed;
     const std::vector<Vector3>* normals = &mesh.normals;
     if (mesh.normals.size() != count) {
-        computed = SmoothNormals(mesh);
+        // Meshes built without normals still shade, without the mesh being changed.
+        computed = mesh.SmoothNormals();
         normals = &computed;
     }
     const bool hasColors = mesh.colors.size() == count;

@@ -4,8 +4,8 @@
 
 namespace Engine {
 
-void Mesh::RecalculateNormals() {
-    normals.assign(vertices.size(), Vector3::zero());
+std::vector<Vector3> Mesh::SmoothNormals() const {
+    std::vector<Vector3> normals(vertices.size(), Vector3::zero());
     const size_t n = vertices.size();
     for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
         auto i0 = static_cast<size_t>(triangles[t]), i1 = static_cast<size_t>(triangles[t + 1]), i2 = static_cast<size_t>(triangles[t + 2]);
@@ -17,6 +17,11 @@ void Mesh::RecalculateNormals() {
         normals[i2] += face;
     }
     for (auto& nrm : normals) nrm = nrm.Normalized();
+    return normals;
+}
+
+void Mesh::RecalculateNormals() {
+    normals = SmoothNormals();
     MarkChanged();
 }
 

@@ -48,6 +48,8 @@ public:
 
     // Smooth normals: each vertex gets the area-weighted sum of its triangles' normals.
     void RecalculateNormals();
+    // The normals RecalculateNormals would set, leaving the mesh as it is.
+    std::vector<Vector3> SmoothNormals() const;
     void RecalculateBounds();
     const Bounds& bounds() const { return bounds_; }
     void Clear();

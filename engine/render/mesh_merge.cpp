@@ -32,13 +32,9 @@ std::shared_ptr<Mesh> MergeMeshes(const std::vector<MeshMergePart>& parts, std::
         const int base = static_cast<int>(merged->vertices.size());
         const Matrix4x4 normalMatrix = NormalMatrix(part.transform);
         // A part without normals gets the smooth ones it would be drawn with on its own.
-        Mesh smoothed;
-        if (mesh.normals.size() != count) {
-            smoothed.vertices = mesh.vertices;
-            smoothed.triangles = mesh.triangles;
-            smoothed.RecalculateNormals();
-        }
-        const std::vector<Vector3>& normals = mesh.normals.size() == count ? mesh.normals : smoothed.normals;
+        std::vector<Vector3> smoothed;
+        if (mesh.normals.size() != count) smoothed = mesh.SmoothNormals();
+        const std::vector<Vector3>& normals = mesh.normals.size() == count ? mesh.normals : smoothed;
         for (size_t i = 0; i < count; ++i) {
             merged->vertices.push_back(part.transform.MultiplyPoint3x4(mesh.vertices[i]));
             merged->normals.push_back(normalMatrix.MultiplyVector(normals[i]).Normalized());

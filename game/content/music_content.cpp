@@ -34,10 +34,6 @@ struct Header {
 };
 static_assert(sizeof(Header) == 32);
 
-constexpr uint64_t kFnvStart = Engine::kFnvOffset;
-
-uint64_t Fnv1a(uint64_t h, const void* data, size_t bytes) { return Engine::Fnv1a64(data, bytes, h); }
-
 // Why the file cannot be played as it is, or empty when it can.
 std::string CheckCache(const fs::path& file, Header& h) {
     std::ifstream in(file, std::ios::binary);
@@ -49,10 +45,10 @@ std::string CheckCache(const fs::path& file, Header& h) {
     std::error_code ec;
     if (fs::file_size(file, ec) != sizeof h + h.samples * sizeof(int16_t) || ec) return "has the wrong size";
     std::vector<char> block(1 << 16);
-    uint64_t sum = kFnvStart;
+    uint64_t sum = Engine::kFnvOffset;
     while (in) {
         in.read(block.data(), static_cast<std::streamsize>(block.size()));
-        sum = Fnv1a(sum, block.data(), static_cast<size_t>(in.gcount()));
+        sum = Engine::Fnv1a64(block.data(), static_cast<size_t>(in.gcount()), sum);
     }
     return sum == h.checksum ? "" : "is damaged";
 }
@@ -67,7 +63,6 @@ SongSamples StreamFromCache(const fs::path& file, const Header& h, const std::st
     return {clip};
 }
 
-uint64_t KeyHash(const std::string& text) { return Fnv1a(kFnvStart, text.data(), text.size()); }
 
 // A spill file beside the cache file, gone when the render is done.
 class FileSpill final : public RenderSpill {
@@ -101,14 +96,14 @@ bool RenderToCache(const Score& score, const fs::path& file) {
     std::copy(std::begin(kMagic), std::end(kMagic), h.magic);
     h.sampleRate = 44100;
     h.channels = 2;
-    h.checksum = kFnvStart;
+    h.checksum = Engine::kFnvOffset;
     out.write(reinterpret_cast<const char*>(&h), sizeof h);
     std::vector<int16_t> pcm;
     const bool rendered = out && RenderScoreBlocks(score, spill, [&](const float* frames, size_t count) {
         pcm.resize(2 * count);
         for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = Engine::Synth::ToPcm16(frames[i]);
         h.samples += pcm.size();
-        h.checksum = Fnv1a(h.checksum, pcm.data(), pcm.size() * sizeof(int16_t));
+        h.checksum = Engine::Fnv1a64(pcm.data(), pcm.size() * sizeof(int16_t), h.checksum);
         out.write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * sizeof(int16_t)));
         return static_cast<bool>(out);
     });
@@ -138,7 +133,7 @@ std::string MusicCacheFolder() { return Engine::CacheFolderPath(); }
 
 SongSamples LoadOrRenderSong(const Score& score, const std::string& key, const std::string& cacheFolder) {
     if (cacheFolder.empty()) return RenderInMemory(score);
-    const fs::path file = fs::path(cacheFolder) / "music" / (Engine::CacheFileStem(score.title, "song") + "-" + Engine::HexKey(KeyHash(std::string(kSynthVersion) + key)) + ".pcm");
+    const fs::path file = fs::path(cacheFolder) / "music" / (Engine::CacheFileStem(score.title, "song") + "-" + Engine::HexKey(Engine::Fnv1a64(std::string(kSynthVersion) + key)) + ".pcm");
     std::error_code ec;
     const bool existed = fs::exists(file, ec);
     Header h{};
