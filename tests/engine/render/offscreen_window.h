@@ -19,6 +19,10 @@
 
 namespace EngineTest {
 
+// Set once a test process has made a GL context; offscreen_window.cpp then turns off LeakSanitizer's scan at
+// exit for that process.
+void MarkGlContextMade();
+
 // The window's frame, read back through the screenshot path: kept at `keepPath` when one is given, else
 // written to a scratch file named by the process too (ctest runs tests side by side, the same binary may run
 // twice at once) and removed once read.
@@ -41,6 +45,7 @@ public:
 #if defined(__SANITIZE_ADDRESS__)
         __lsan_disable();  // Mesa's JIT keeps allocations of its own until the process ends
 #endif
+        MarkGlContextMade();
         if (const char* previous = std::getenv("SDL_VIDEODRIVER")) previousDriver() = previous;
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string error;
