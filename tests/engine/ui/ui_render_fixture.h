@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/camera/camera.h"
@@ -18,10 +17,6 @@
 #include "tests/engine/render/test_image.h"
 #include "tests/engine/ui/ui_test_support.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace EngineTest {
 
 template <int Width, int Height>
@@ -29,23 +24,10 @@ class UiRenderFixture : public UiFixture {
 public:
     static constexpr int kWidth = Width, kHeight = Height;
 
-    static void SetUpTestSuite() {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();  // Mesa keeps allocations of its own until the process ends
-#endif
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        std::string error;
-        if (!Engine::Window::Open("ui render test", kWidth, kHeight, error)) openError_ = error;
-    }
-    static void TearDownTestSuite() {
-        if (Engine::Window::IsOpen()) Engine::Window::Close();
-        unsetenv("SDL_VIDEODRIVER");
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
-    }
+    static void SetUpTestSuite() { OffscreenWindow::Open("ui render test", kWidth, kHeight); }
+    static void TearDownTestSuite() { OffscreenWindow::Close(); }
     void SetUp() override {
-        if (!Engine::Window::IsOpen()) GTEST_SKIP() << "no GL context on this machine: " << openError_;
+        if (!Engine::Window::IsOpen()) GTEST_SKIP() << "no GL context on this machine: " << OffscreenWindow::Error();
         UiFixture::SetUp();
         // A drawn test is a windowed run: what is painted only for the screen must be painted.
         Engine::Application::SetHeadless(false);
@@ -69,9 +51,6 @@ public:
     }
 
     Engine::Camera* camera = nullptr;
-
-private:
-    static inline std::string openError_;
 };
 
 }  // namespace EngineTest
