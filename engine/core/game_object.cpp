@@ -139,17 +139,19 @@ void GameObject::SetSceneRecursive(Scene* scene) {
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
-    std::vector<std::unique_ptr<GameObject>>* owner = nullptr;
-    if (parent_)
-        owner = &parent_->children_;
-    else if (scene_)
-        owner = &scene_->roots_;
-    else
-        owner = &Templates();
-    auto it = std::find_if(owner->begin(), owner->end(), [&](auto& g) { return g.get() == this; });
-    ENGINE_ASSERT(it != owner->end(), "an object is missing from its owner's list");
-    std::unique_ptr<GameObject> self = std::move(*it);
-    owner->erase(it);
+    auto mine = [this](const std::unique_ptr<GameObject>& g) { return g.get() == this; };
+    std::unique_ptr<GameObject> self;
+    if (parent_) {
+        auto it = std::find_if(parent_->children_.begin(), parent_->children_.end(), mine);
+        ENGINE_ASSERT(it != parent_->children_.end(), "an object is missing from its parent's children");
+        self = parent_->children_.Take(it);
+    } else {
+        auto& owner = scene_ ? scene_->roots_ : Templates();
+        auto it = std::find_if(owner.begin(), owner.end(), mine);
+        ENGINE_ASSERT(it != owner.end(), "an object is missing from its owner's list");
+        self = std::move(*it);
+        owner.erase(it);
+    }
     parent_ = nullptr;
     return self;
 }
@@ -157,7 +159,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
 void GameObject::AdoptChild(std::unique_ptr<GameObject> child, int index) {
     child->parent_ = this;
     if (index < 0 || index > static_cast<int>(children_.size())) index = static_cast<int>(children_.size());
-    children_.insert(children_.begin() + index, std::move(child));
+    children_.Insert(static_cast<size_t>(index), std::move(child));
 }
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/child_list.h"
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
 #include "engine/math/quaternion.h"
@@ -95,7 +96,7 @@ public:
 
     // Hierarchy (Transform forwards here).
     GameObject* parent() const { return parent_; }
-    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    const ChildList& children() const { return children_; }
     void SetParent(GameObject* parent, bool worldPositionStays = true);
     // "Root/Child/Leaf" from the scene root.
     std::string HierarchyPath() const;
@@ -142,7 +143,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     std::vector<std::unique_ptr<Component>> components_;
-    std::vector<std::unique_ptr<GameObject>> children_;
+    ChildList children_;
     // GetComponent's answers, forgotten whenever the components change or one is to be destroyed.
     struct Lookup {
         const std::type_info* type;

@@ -431,20 +431,23 @@ void Runtime::Step(double realDelta) {
 
     // Delayed destroys whose time has come join this frame's queue.
     double now = Time::timeAsDouble() + kTimeEpsilon;
-    for (auto it = s.delayedDestroys.begin(); it != s.delayedDestroys.end();) {
-        if (!it->token->object) {
-            it = s.delayedDestroys.erase(it);
-        } else if (it->due <= now) {
-            Object* o = it->token->object;
-            it = s.delayedDestroys.erase(it);
+    // One pass that keeps the order: hundreds wait at once (skid marks), and erasing each from the middle
+    // moved the rest every time.
+    size_t kept = 0;
+    for (size_t i = 0; i < s.delayedDestroys.size(); ++i) {
+        DelayedDestroy& d = s.delayedDestroys[i];
+        Object* o = d.token->object;
+        if (o && d.due <= now) {
             if (!o->IsDestroyRequested()) {
                 o->MarkDestroyRequested();
                 s.destroyQueue.push_back(o->token());
             }
-        } else {
-            ++it;
+        } else if (o) {
+            if (kept != i) s.delayedDestroys[kept] = std::move(d);
+            ++kept;
         }
     }
+    s.delayedDestroys.resize(kept);
     DrainDestroyQueue();
     SceneManager::ProcessEndOfFrame();
     std::erase(s.behaviours, nullptr);

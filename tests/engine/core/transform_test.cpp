@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core_test_support.h"
 #include "engine/core/game_object.h"
 
@@ -50,6 +53,56 @@ TEST_F(TransformTest, ReparentWithAndWithoutKeepingTheWorldPose) {
     EXPECT_EQ(p->transform()->Find("a"), a->transform());
     b->transform()->SetAsFirstSibling();
     EXPECT_EQ(p->transform()->GetChild(0), b->transform());
+}
+
+// Children leave from the front most often (skid marks fading in order), from the middle, by destruction
+// and by a new parent, while others arrive and move: the sibling order stays what a plain list would hold.
+TEST_F(TransformTest, SiblingOrderSurvivesChildrenLeavingFromAnywhere) {
+    GameObject* p = GameObject::Create("p");
+    GameObject* elsewhere = GameObject::Create("elsewhere");
+    std::vector<std::string> model;
+    int made = 0;
+    auto add = [&] {
+        GameObject* c = GameObject::Create("c" + std::to_string(made++));
+        c->SetParent(p, false);
+        model.push_back(c->name());
+    };
+    auto expectOrder = [&](int step) {
+        ASSERT_EQ(p->transform()->childCount(), static_cast<int>(model.size())) << "step " << step;
+        for (size_t i = 0; i < model.size(); ++i) {
+            Transform* child = p->transform()->GetChild(static_cast<int>(i));
+            ASSERT_EQ(child->gameObject()->name(), model[i]) << "step " << step << ", child " << i;
+            ASSERT_EQ(child->GetSiblingIndex(), static_cast<int>(i)) << "step " << step;
+        }
+    };
+    for (int i = 0; i < 40; ++i) add();
+    for (int step = 0; step < 200; ++step) {
+        switch (step % 5) {
+            case 0:  // the oldest destroyed
+            case 1:
+                Object::Destroy(p->transform()->GetChild(0)->gameObject());
+                model.erase(model.begin());
+                break;
+            case 2:  // one from the middle hung elsewhere
+                if (model.size() > 2) {
+                    p->transform()->GetChild(static_cast<int>(model.size() / 2))->SetParent(elsewhere->transform(), false);
+                    model.erase(model.begin() + static_cast<long>(model.size() / 2));
+                }
+                break;
+            case 3: {  // the last made first
+                Transform* last = p->transform()->GetChild(static_cast<int>(model.size()) - 1);
+                last->SetAsFirstSibling();
+                model.insert(model.begin(), model.back());
+                model.pop_back();
+                break;
+            }
+            default:
+                add();
+                add();
+        }
+        expectOrder(step);
+        if (model.size() < 4) add();
+    }
 }
 
 TEST_F(TransformTest, RotateAndRotateAround) {
