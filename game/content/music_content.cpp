@@ -63,7 +63,6 @@ SongSamples StreamFromCache(const fs::path& file, const Header& h, const std::st
     return {clip};
 }
 
-
 // A spill file beside the cache file, gone when the render is done.
 class FileSpill final : public RenderSpill {
 public:

@@ -10,8 +10,8 @@
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
 #include "engine/render/mesh_merge.h"
-#include "engine/render/renderer.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
 
 namespace Korvane::StaticBatch {
 namespace {

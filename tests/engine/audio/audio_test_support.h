@@ -5,27 +5,20 @@
 #include <cmath>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "engine/audio/audio_mixer.h"
-#include "engine/core/runtime.h"
-#include "engine/core/scene.h"
+#include "tests/engine/core/core_test_support.h"
 
 namespace Engine::AudioTest {
 
 // A fresh runtime with one empty scene and a silent mixer, for tests that play sources.
-class MixerFixture : public ::testing::Test {
+class MixerFixture : public EngineTest::SceneFixture {
 protected:
     void SetUp() override {
-        Runtime::ResetForTests();
-        SceneManager::ClearRegistry();
         AudioMixer::ResetForTests();
-        SceneManager::RegisterScene(0, "Audio Test", {});
-        SceneManager::LoadScene(0);
+        SceneFixture::SetUp();
     }
     void TearDown() override {
-        Runtime::ResetForTests();
-        SceneManager::ClearRegistry();
+        SceneFixture::TearDown();
         AudioMixer::ResetForTests();
     }
 };

@@ -85,7 +85,6 @@ void ExpectNear(Rgb actual, Color expected, int tolerance, const char* where) {
     EXPECT_NEAR(actual.b, Byte(expected.b), tolerance) << where;
 }
 
-
 class RendererTest : public EngineTest::SceneFixture {
 public:
     static void SetUpTestSuite() { EngineTest::OffscreenWindow::Open("renderer test", kWidth, kHeight); }
